@@ -1,0 +1,3 @@
+#include "loads/load_vector.h"
+
+namespace slab {}  // namespace slab

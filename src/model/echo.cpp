@@ -1,0 +1,3 @@
+#include "model/echo.h"
+
+namespace slab {}  // namespace slab

@@ -1,0 +1,3 @@
+#include "model/grid_model.h"
+
+namespace slab {}  // namespace slab

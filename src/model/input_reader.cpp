@@ -1,0 +1,3 @@
+#include "model/input_reader.h"
+
+namespace slab {}  // namespace slab

@@ -1,0 +1,59 @@
+// Reading the input data file: whole lines and comma-separated fields, with
+// the line of every field kept for messages. The file is read from front to
+// back once. Line ends are LF or CR LF; a byte 26 (Ctrl-Z) ends the file.
+// Every failure throws InputError, whose text is
+//   <file name>:<line>: <what was expected>, found '<text>'
+// or <file name>:<line>: unexpected end of file while reading <item>.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace slab {
+
+class InputError : public std::runtime_error {
+ public:
+  InputError(const std::string& fileName, int line, const std::string& message);
+  int line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// A field as read: its content, its text as it stands in the file, its line.
+struct FieldText {
+  std::string value;
+  std::string raw;
+  int line = 0;
+};
+
+class InputReader {
+ public:
+  // `contents` is the whole file; `fileName` is the name as typed.
+  InputReader(std::string fileName, std::string contents);
+
+  const std::string& fileName() const { return fileName_; }
+
+  // The rest of the current line, without its line end.
+  std::string readLine(std::string_view item);
+  // The next field; leading blanks and line ends are skipped. `item` names
+  // what is being read, for the end-of-file message.
+  FieldText readField(std::string_view item);
+  int readInteger(std::string_view item, FieldText* field = nullptr);
+  float readReal(std::string_view item, FieldText* field = nullptr);
+  std::string readString(std::string_view item);
+
+  // Throws "<file>:<line>: <expected>, found '<raw>'" for `field`.
+  [[noreturn]] void reject(const FieldText& field, std::string_view expected) const;
+
+ private:
+  std::string fileName_;
+  std::vector<std::string> lines_;  // the file split at its line ends
+  bool lastLineEnded_ = false;      // the file ends with a line end
+  std::size_t lineIndex_ = 0;       // 0-based line being read
+  std::size_t pos_ = 0;             // position in that line
+};
+
+}  // namespace slab

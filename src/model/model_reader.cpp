@@ -1,0 +1,3 @@
+#include "model/model_reader.h"
+
+namespace slab {}  // namespace slab

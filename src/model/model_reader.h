@@ -1,0 +1,32 @@
+// The structure block and the load-case records of the input data file, with
+// the checks that keep later phases from dividing by zero or addressing
+// joints that do not exist. Each check runs as soon as its field is read, so
+// the message names the field that is wrong.
+#pragma once
+
+#include "model/input_reader.h"
+#include "model/load_records.h"
+#include "model/slab_model.h"
+
+namespace slab {
+
+// Titles, grid, plate data, load case count and the four edge conditions.
+// Refuses fewer than 2 grid lines either way, more than 32767 equations,
+// spacings, thickness or modulus not above zero, and a Poisson's ratio not
+// strictly between -1 and 1.
+void readStructure(InputReader& reader, SlabModel& model);
+
+// A load case block: the title, then the three fields that follow it.
+std::string readLoadCaseTitle(InputReader& reader);
+void readLoadCaseCounts(InputReader& reader, LoadCase& loadCase);
+
+ConcentratedLoad readConcentratedLoad(InputReader& reader);
+LineLoad readLineLoad(InputReader& reader);
+
+// Called after the record has been echoed: a point outside the slab, or a
+// ROW/COLUMN load that runs forward and leaves the grid, is an input error.
+void checkConcentratedLoad(const InputReader& reader, const SlabModel& model,
+                           const ConcentratedLoad& load);
+void checkLineLoad(const InputReader& reader, const SlabModel& model, const LineLoad& load);
+
+}  // namespace slab

@@ -1,0 +1,3 @@
+#include "report/dialogue.h"
+
+namespace slab {}  // namespace slab

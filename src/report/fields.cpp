@@ -1,0 +1,3 @@
+#include "report/fields.h"
+
+namespace slab {}  // namespace slab

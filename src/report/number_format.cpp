@@ -1,0 +1,3 @@
+#include "report/number_format.h"
+
+namespace slab {}  // namespace slab

@@ -1,0 +1,3 @@
+#include "report/report_writer.h"
+
+namespace slab {}  // namespace slab

@@ -1,0 +1,3 @@
+#include "report/using_image.h"
+
+namespace slab {}  // namespace slab

@@ -1,0 +1,3 @@
+#include "results/plate_moments.h"
+
+namespace slab {}  // namespace slab

@@ -1,0 +1,3 @@
+#include "results/reactions.h"
+
+namespace slab {}  // namespace slab

@@ -1,0 +1,3 @@
+#include "results/results_report.h"
+
+namespace slab {}  // namespace slab

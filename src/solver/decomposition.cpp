@@ -1,0 +1,3 @@
+#include "solver/decomposition.h"
+
+namespace slab {}  // namespace slab

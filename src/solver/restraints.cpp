@@ -1,0 +1,3 @@
+#include "solver/restraints.h"
+
+namespace slab {}  // namespace slab

@@ -1,0 +1,3 @@
+#include "solver/substitution.h"
+
+namespace slab {}  // namespace slab

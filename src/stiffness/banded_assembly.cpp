@@ -1,0 +1,3 @@
+#include "stiffness/banded_assembly.h"
+
+namespace slab {}  // namespace slab

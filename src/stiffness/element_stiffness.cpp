@@ -1,0 +1,3 @@
+#include "stiffness/element_stiffness.h"
+
+namespace slab {}  // namespace slab

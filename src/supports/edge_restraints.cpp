@@ -1,0 +1,3 @@
+#include "supports/edge_restraints.h"
+
+namespace slab {}  // namespace slab
