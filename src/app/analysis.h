@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/input_reader.h"
 #include "model/load_records.h"
@@ -25,9 +26,16 @@ namespace slab {
 void readModel(InputReader& reader, SlabModel& model);
 void echoAndRestrain(SlabModel& model, ReportWriter& report, const std::string& date);
 void formAndDecompose(SlabModel& model, ReportWriter* screen);
+// The point and line loads of a load case, in input order.
+struct LoadCaseRecords {
+  std::vector<ConcentratedLoad> concentratedLoads;
+  std::vector<LineLoad> lineLoads;
+};
+
 // Returns the load case as read (title and counts); model.displacementVector
 // then holds its solution and model.reactionVector its restrained loads.
+// When `records` is given it receives the case's point and line loads.
 LoadCase runLoadCase(InputReader& reader, SlabModel& model, ReportWriter& report,
-                     int loadCaseNumber);
+                     int loadCaseNumber, LoadCaseRecords* records = nullptr);
 
 }  // namespace slab

@@ -1,0 +1,90 @@
+#include "app/analysis.h"
+
+#include "loads/load_vector.h"
+#include "model/echo.h"
+#include "model/grid_model.h"
+#include "model/model_reader.h"
+#include "solver/decomposition.h"
+#include "solver/restraints.h"
+#include "solver/substitution.h"
+#include "stiffness/banded_assembly.h"
+#include "supports/edge_restraints.h"
+
+namespace slab {
+
+void readModel(InputReader& reader, SlabModel& model) {
+  readStructure(reader, model);
+  deriveCounts(model);
+  createArrays(model);
+}
+
+void echoAndRestrain(SlabModel& model, ReportWriter& report, const std::string& date) {
+  echoStructure(report, model, date);
+  // From here on the spacings are inches: stiffness, loads and moments all
+  // work in kips and inches.
+  convertSpacingsToInches(model);
+
+  echoEdgeHeading(report);
+  for (int edge = 1; edge <= 4; ++edge) {
+    printEdgeLine(report, edge, model.edgeCondition(edge));
+    restrainEdge(model, edge);
+  }
+  restrainCorners(model);
+  report.line();
+
+  fillPlateTable(model);
+  echoRestraintTable(report, model);
+  createBandedStiffness(model);
+}
+
+void formAndDecompose(SlabModel& model, ReportWriter* screen) {
+  assembleStiffness(model);
+  applyStiffnessRestraints(model);
+  decomposeBand(model, screen);
+}
+
+LoadCase runLoadCase(InputReader& reader, SlabModel& model, ReportWriter& report,
+                     int loadCaseNumber, LoadCaseRecords* records) {
+  resetLoads(model);
+  LoadCase loadCase;
+  loadCase.title = readLoadCaseTitle(reader);
+  echoLoadCaseHeading(report, loadCaseNumber, loadCase.title);
+  readLoadCaseCounts(reader, loadCase);
+  model.uniformLoad = loadCase.uniformLoad;
+
+  if (loadCase.uniformLoad != 0.0f) {
+    echoUniformLoad(report, loadCase.uniformLoad);
+    addUniformLoad(model);
+  }
+
+  // Each record is echoed before it is checked, so a refused record stands
+  // in the report above the message; it is added to the loads right away.
+  if (loadCase.concentratedCount != 0) {
+    echoConcentratedHeading(report);
+    for (int k = 1; k <= loadCase.concentratedCount; ++k) {
+      const ConcentratedLoad load = readConcentratedLoad(reader);
+      echoConcentratedLoad(report, load);
+      checkConcentratedLoad(reader, model, load);
+      addConcentratedLoad(model, load);
+      if (records) records->concentratedLoads.push_back(load);
+    }
+    report.line();
+  }
+
+  if (loadCase.lineLoadCount != 0) {
+    echoLineLoadHeading(report);
+    for (int k = 1; k <= loadCase.lineLoadCount; ++k) {
+      const LineLoad load = readLineLoad(reader);
+      echoLineLoad(report, load);
+      checkLineLoad(reader, model, load);
+      addLineLoad(model, load);
+      if (records) records->lineLoads.push_back(load);
+    }
+  }
+
+  applyLoadRestraints(model);
+  solveLoadCase(model);
+  return loadCase;
+}
+
+}  // namespace slab

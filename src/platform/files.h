@@ -1,0 +1,58 @@
+// The two files of a run: the input data file, read whole, and the report
+// file. The report file is created (if missing) when its name is given, but
+// emptied only once the input data file is open and known to be another
+// file, so a report named like the input never destroys the input.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "platform/byte_sink.h"
+
+namespace slab {
+
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+struct InputFile {
+  std::string contents;
+  FileIdentity identity;
+};
+
+// Throws RunError when the file cannot be opened or read.
+InputFile readInputFile(const std::string& path);
+
+// Where the report goes: a file or the printer. close() writes out what is
+// left and reports any failure by throwing RunError.
+class ReportDestination : public ByteSink {
+ public:
+  // Called once the input data file is open; throws RunError when the
+  // report would overwrite it.
+  virtual void claim(const FileIdentity& input) = 0;
+  virtual void close() = 0;
+};
+
+class ReportFile : public ReportDestination {
+ public:
+  // Opens (creating if missing, not yet emptying); throws RunError.
+  explicit ReportFile(std::string path);
+  ~ReportFile() override;
+  ReportFile(const ReportFile&) = delete;
+  ReportFile& operator=(const ReportFile&) = delete;
+
+  void write(std::string_view bytes) override;
+  void flush() override;
+  void claim(const FileIdentity& input) override;
+  void close() override;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  bool claimed_ = false;
+  std::string buffer_;
+};
+
+}  // namespace slab
