@@ -1,0 +1,172 @@
+#include "app/slab_program.h"
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/analysis.h"
+#include "model/echo.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "platform/run_error.h"
+#include "report/dialogue.h"
+#include "results/results_report.h"
+#include "solver/decomposition.h"
+
+namespace slab {
+namespace {
+
+std::string upperCased(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+void reportError(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
+
+class SlabProgram {
+ public:
+  explicit SlabProgram(Console& console) : dialogue_(console, nullptr) {}
+
+  int run();
+
+ private:
+  // The phases, in the order of the run.
+  void showStartScreens();
+  void chooseDestination();
+  InputFile chooseInputFile();
+  void askPlateTable();
+  void runLoadCases(InputReader& reader);
+  void closeReport();
+
+  Dialogue dialogue_;
+  std::unique_ptr<ReportDestination> destination_;
+  std::unique_ptr<ReportWriter> report_;
+  SlabModel model_;
+};
+
+void SlabProgram::showStartScreens() {
+  dialogue_.clearScreen();
+  dialogue_.placeCursor(3, 1);
+  ReportWriter& screen = dialogue_.screen();
+  screen.line("                    ANALYSIS OF RECTANGULAR SLAB ");
+  screen.line("               USING RECTANGULAR PLATE FINITE ELEMENTS");
+  screen.line();
+  screen.line("         >>>> GRID LINES USED TO DEFINE PLATES");
+  screen.line();
+  screen.line("         >>>> GRID SPACING UNIFORM, BUT X & Y INTERVALS");
+  screen.line("                     CAN BE DIFFERENT");
+  screen.line();
+  screen.line("               overall structure must be rectangular");
+  dialogue_.placeCursor(16, 1);
+  screen.line("                THE AUTHOR ACCEPTS NO LIABILITY WHATSOEVER ");
+  screen.line("                    RELATED TO THE USE OF THIS PROGRAM");
+  dialogue_.placeCursor(24, 50);
+  dialogue_.askLine("press ENTER to continue", false);
+}
+
+void SlabProgram::chooseDestination() {
+  dialogue_.clearScreen();
+  dialogue_.screen().line();
+  std::string answer;
+  do {
+    answer = upperCased(dialogue_.askLine("DO YOU WISH OUTPUT TO A PRINTER OR TO A FILE (P/F) ", true));
+  } while (answer != "P" && answer != "F");
+
+  if (answer == "P") {
+    destination_ = std::make_unique<PrinterDestination>();
+  } else {
+    dialogue_.screen().line();
+    destination_ = std::make_unique<ReportFile>(dialogue_.askLine("OUTPUT FILE NAME  ", true));
+  }
+  report_ = std::make_unique<ReportWriter>(*destination_);
+  dialogue_.setReport(report_.get());
+}
+
+InputFile SlabProgram::chooseInputFile() {
+  std::string name;
+  do {
+    dialogue_.screen().line();
+    name = dialogue_.askLine("NAME OF INPUT DATA FILE", true);
+  } while (name.empty());
+  InputFile input = readInputFile(name);
+  destination_->claim(input.identity);
+  model_.inputFileName = name;
+  return input;
+}
+
+void SlabProgram::askPlateTable() {
+  dialogue_.screen().line();
+  if (dialogue_.askKey("DO YOU WISH TO PRINT FULL PLATE INPUT DATA (Y/N)", "YN", false) == 'Y') {
+    echoPlateTable(*report_, model_);
+  }
+}
+
+void SlabProgram::runLoadCases(InputReader& reader) {
+  for (int number = 1; number <= model_.loadCaseCount; ++number) {
+    const LoadCase loadCase = runLoadCase(reader, model_, *report_, number);
+    reportResults(model_, dialogue_, *report_, number, loadCase.title);
+    report_->line();
+  }
+}
+
+void SlabProgram::closeReport() {
+  dialogue_.endOpenLine();
+  dialogue_.screen().flush();
+  if (destination_) {
+    auto destination = std::move(destination_);
+    destination->close();
+  }
+}
+
+int SlabProgram::run() {
+  int status = 0;
+  try {
+    showStartScreens();
+    chooseDestination();
+    InputFile input = chooseInputFile();
+    InputReader reader(model_.inputFileName, std::move(input.contents));
+    readModel(reader, model_);
+    echoAndRestrain(model_, *report_, reportDate());
+    askPlateTable();
+    formAndDecompose(model_, &dialogue_.screen());
+    runLoadCases(reader);
+  } catch (const UnstableStructure& unstable) {
+    try {
+      report_->line();
+      report_->line(unstable.what());
+      dialogue_.pause(5);
+      status = 2;
+    } catch (const RunError& error) {
+      reportError(std::string("slab: ") + error.what());
+      status = 1;
+    }
+  } catch (const InputError& error) {
+    reportError(error.what());
+    status = 1;
+  } catch (const RunError& error) {
+    reportError(std::string("slab: ") + error.what());
+    status = 1;
+  } catch (const std::bad_alloc&) {
+    reportError("slab: not enough memory for a grid of this size");
+    status = 1;
+  }
+  try {
+    closeReport();
+  } catch (const RunError& error) {
+    reportError(std::string("slab: ") + error.what());
+    status = 1;
+  }
+  return status;
+}
+
+}  // namespace
+
+int runSlabProgram(Console& console) {
+  SlabProgram program(console);
+  return program.run();
+}
+
+}  // namespace slab
