@@ -33,15 +33,18 @@ enum class ScanStatus { kField, kEndOfLine, kUnclosedQuote, kTextAfterQuote };
 ScanStatus scanField(std::string_view line, std::size_t& pos, ScannedField& field);
 
 // Splits a console entry into its fields; nullopt when a quote rule is broken.
+// A line of blanks has no fields; a comma at the end promises one more, empty
+// field ("12," is two fields).
 std::optional<std::vector<ScannedField>> splitFields(std::string_view line);
 
-// True when `text` has the number syntax above.
+// True when `text` has the number syntax above. A quoted field is never a
+// number, whatever its content: callers check ScannedField::quoted.
 bool isNumberText(std::string_view text);
 
 enum class NumberResult { kOk, kNotANumber, kOutOfRange };
 
 // The correctly rounded float of the decimal text; too large is kOutOfRange,
-// too small becomes 0 or a subnormal.
+// too small becomes 0 or a subnormal. `value` is set only on kOk.
 NumberResult parseReal(std::string_view text, float& value);
 // The decimal value rounded to the nearest integer, halves to even; outside
 // -32768..32767 is kOutOfRange.
