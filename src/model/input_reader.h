@@ -27,6 +27,7 @@ struct FieldText {
   std::string value;
   std::string raw;
   int line = 0;
+  bool quoted = false;  // a quoted string is never a number
 };
 
 class InputReader {
@@ -36,7 +37,9 @@ class InputReader {
 
   const std::string& fileName() const { return fileName_; }
 
-  // The rest of the current line, without its line end.
+  // The rest of the current line, without its line end; the next read
+  // starts on the following line. (After a field that ended at its line end
+  // the rest is empty.)
   std::string readLine(std::string_view item);
   // The next field; leading blanks and line ends are skipped. `item` names
   // what is being read, for the end-of-file message.
@@ -54,6 +57,11 @@ class InputReader {
   bool lastLineEnded_ = false;      // the file ends with a line end
   std::size_t lineIndex_ = 0;       // 0-based line being read
   std::size_t pos_ = 0;             // position in that line
+
+  // The line an end-of-file message names: the last line, or the one after
+  // it when the file ends with a line end.
+  int endOfFileLine() const;
+  [[noreturn]] void endOfFile(std::string_view item) const;
 };
 
 }  // namespace slab
