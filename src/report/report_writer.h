@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ class ReportWriter {
   // blanks. A column below 1 counts as 1.
   ReportWriter& tab(int column);
   ReportWriter& image(const UsingImage& image, std::initializer_list<ImageItem> items);
+  ReportWriter& image(const UsingImage& image, std::span<const ImageItem> items);
   ReportWriter& endLine();
   // A whole line: the text, then the line end (an empty line by default).
   ReportWriter& line(std::string_view text = "");
@@ -34,6 +36,8 @@ class ReportWriter {
   int column() const { return column_; }
   // The line was ended outside this writer (the terminal echoed an Enter).
   void lineEndedElsewhere() { column_ = 1; }
+  // The cursor was placed at `column` outside this writer.
+  void cursorMovedTo(int column) { column_ = column; }
   void flush() { sink_.flush(); }
 
  private:

@@ -6,6 +6,16 @@
 // and the number in the width it needs. Strings are left-aligned, padded or
 // cut to the field width. With more items than fields the image starts again
 // on the same line.
+//
+// A "." belongs to a numeric field when it follows the field's "#" run (the
+// first one only) or stands right before a "#" (".##"); elsewhere it is text,
+// as in "no. ###". A backslash that no blanks-and-backslash follow is text.
+// Odd cases: an overflowing number keeps its zero before the point
+// ("%-0.50" for -0.5 in ".##"); a text in a numeric field is treated like a
+// string field of that width, a number in a string field is written in its
+// general form, padded or cut; an image without fields writes its text once
+// and ignores the items; with no items the text up to the first field is
+// written. Infinities and NaN overflow as "%Inf", "%-Inf", "%NaN".
 #pragma once
 
 #include <initializer_list>
@@ -54,6 +64,8 @@ class UsingImage {
     int decimals = 0;  // digits after the "."; 0 when there is none
     bool hasPoint = false;
   };
+  static void appendNumber(std::string& out, const Field& field, double value);
+
   std::vector<Field> fields_;
   std::string trailingLiteral_;  // after the last field
 };
