@@ -234,3 +234,59 @@ TEST(CheckLoads, RefusesAForwardRowOrColumnLoadThatLeavesTheGrid) {
 
 }  // namespace
 }  // namespace slab
+
+namespace slab {
+namespace {
+
+// Every way a data file can be cut short, or a byte in it spoilt, ends in an
+// input error (never a crash, a hang or another exception).
+TEST(ReadWholeFile, ACutOrSpoiltFileIsAnInputError) {
+  const std::string full =
+      "T1\r\nT2\r\n4, 6, 6, 5, 7, 3600, 0.2, 2\r\n2, 1, 0, 1\r\n\"CASE, ONE\"\r\n0.15, 1, 1\r\n"
+      "2, 3, 10\r\nROW, 4, 1, 6, 0.5\r\nNEXT\r\n0, -1, 0\r\n";
+  const auto readAll = [](const std::string& contents) {
+    InputReader reader("cut.dat", contents);
+    SlabModel model;
+    readStructure(reader, model);
+    for (int number = 1; number <= model.loadCaseCount; ++number) {
+      LoadCase loadCase;
+      loadCase.title = readLoadCaseTitle(reader);
+      readLoadCaseCounts(reader, loadCase);
+      for (int k = 1; k <= loadCase.concentratedCount; ++k) {
+        checkConcentratedLoad(reader, model, readConcentratedLoad(reader));
+      }
+      for (int k = 1; k <= loadCase.lineLoadCount; ++k) {
+        checkLineLoad(reader, model, readLineLoad(reader));
+      }
+    }
+  };
+  ASSERT_NO_THROW(readAll(full));
+  // Every field is needed, so any cut before the last one is refused. A cut
+  // between CR and LF leaves the CR as a byte of the last field, which is
+  // then no number; only LF and CR LF end a line.
+  const std::size_t lastField = full.rfind('0');
+  for (std::size_t length = 0; length < full.size(); ++length) {
+    const std::string cut = full.substr(0, length);
+    if (length <= lastField || cut.back() == '\r') {
+      EXPECT_THROW(readAll(cut), InputError) << length;
+    } else {
+      EXPECT_NO_THROW(readAll(cut)) << length;
+    }
+  }
+  int refused = 0;
+  for (const char spoiler : {'x', '"', ',', '\x1a', '\n', '9'}) {
+    for (std::size_t at = 0; at < full.size(); ++at) {
+      std::string spoilt = full;
+      spoilt[at] = spoiler;
+      try {
+        readAll(spoilt);
+      } catch (const InputError&) {
+        ++refused;
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+}  // namespace slab
