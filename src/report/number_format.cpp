@@ -124,6 +124,47 @@ SignificantDigits roundSignificant(double magnitude, int significant) {
   return result;
 }
 
+// The report's values are small and their decimals few, so most go by exact
+// integer arithmetic: with magnitude = m * 2^-s (m an integer below 2^53),
+// magnitude * 10^decimals = (m * 10^decimals) / 2^s, and the quotient with
+// the remainder compared with 2^(s-1) is the rounded value, an exact half
+// going up. Below 1e9 with at most 9 decimals the result stays below 10^18.
+// Returns false when the value is outside that range.
+__extension__ using Wide = unsigned __int128;
+
+bool fixedDigitsExactly(double magnitude, int decimals, std::string& out) {
+  if (!(magnitude < 1e9) || decimals > 9) return false;
+  std::uint64_t scaled = 0;  // magnitude * 10^decimals, rounded
+  if (magnitude != 0.0) {
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);  // [0.5, 1)
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;  // magnitude = mantissa / 2^shift, shift >= 23
+    std::uint64_t power = 1;
+    for (int i = 0; i < decimals; ++i) power *= 10;
+    const Wide product = static_cast<Wide>(mantissa) * power;  // below 2^83
+    if (shift < 128) {
+      const Wide quotient = product >> shift;
+      const Wide remainder = product - (quotient << shift);
+      const Wide half = static_cast<Wide>(1) << (shift - 1);
+      scaled = static_cast<std::uint64_t>(quotient) + (remainder >= half ? 1 : 0);
+    }  // else below 2^83 / 2^128 of a unit: rounds to zero
+  }
+  char digits[24];
+  int length = 0;
+  do {
+    digits[length++] = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+  } while (scaled != 0);
+  while (length < decimals + 1) digits[length++] = '0';  // "0.0045": a zero before the point
+  out.clear();
+  for (int i = length; i-- > 0;) {
+    out.push_back(digits[i]);
+    if (i == decimals && decimals > 0) out.push_back('.');
+  }
+  return true;
+}
+
 std::string nonFinite(double value) {
   if (std::isnan(value)) return "NaN";
   return value < 0 ? "-Inf" : "Inf";
@@ -192,8 +233,10 @@ std::string fixedDigits(double magnitude, int decimals) {
   magnitude = std::fabs(magnitude);
   if (!std::isfinite(magnitude)) return nonFinite(magnitude);
   if (decimals < 0) decimals = 0;
-  const auto kept = static_cast<std::size_t>(decimals);
+  std::string digits;
+  if (fixedDigitsExactly(magnitude, decimals, digits)) return digits;
 
+  const auto kept = static_cast<std::size_t>(decimals);
   std::string printed;
   printDecimal(printed, false, decimals + kGuardDigits, magnitude);
   std::size_t point = printed.find('.');
@@ -206,7 +249,7 @@ std::string fixedDigits(double magnitude, int decimals) {
 
   // The whole digits and the kept decimals as one string, rounded together
   // so that a carry runs from the decimals into the whole part.
-  std::string digits = printed.substr(0, point);
+  digits = printed.substr(0, point);
   digits.append(printed, point + 1, kept);
   if (tail != Tail::kBelowHalf && incrementDigits(digits)) digits.insert(digits.begin(), '1');
   if (decimals > 0) digits.insert(digits.end() - static_cast<std::ptrdiff_t>(kept), '.');

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace slab {
@@ -109,6 +111,44 @@ TEST(FixedDigits, RoundsTheExactBinaryValueWithHalvesAwayFromZero) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fixedDigits(c.value, c.decimals), c.digits) << c.value << " to " << c.decimals;
+  }
+}
+
+// Rounding read off the complete decimal expansion, which a double below
+// 10^9 has within 1100 decimals: an independent check of fixedDigits.
+std::string roundedFromExpansion(double magnitude, int decimals) {
+  char expansion[1200];
+  std::snprintf(expansion, sizeof expansion, "%.1100f", std::fabs(magnitude));
+  const std::string text = expansion;
+  const std::size_t point = text.find('.');
+  std::string digits = text.substr(0, point) + text.substr(point + 1, decimals);
+  if (text[point + 1 + decimals] >= '5') {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) {
+      digits.insert(digits.begin(), '1');
+    } else {
+      ++digits[i - 1];
+    }
+  }
+  if (decimals > 0) digits.insert(digits.size() - decimals, ".");
+  return digits;
+}
+
+TEST(FixedDigits, AgreesWithTheCompleteExpansionOverManyValues) {
+  std::mt19937_64 random(20240601);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_int_distribution<int> decade(-12, 8);
+  std::uniform_int_distribution<int> places(0, 12);
+  std::uniform_int_distribution<long long> numerator(0, 1LL << 40);
+  for (int n = 0; n < 20000; ++n) {
+    const int decimals = places(random);
+    // Random reals of every size, and binary fractions, which hold exact halves.
+    const double value =
+        n % 2 == 0 ? unit(random) * std::pow(10.0, decade(random))
+                   : std::ldexp(static_cast<double>(numerator(random)), -places(random) - 1);
+    ASSERT_EQ(fixedDigits(value, decimals), roundedFromExpansion(value, decimals))
+        << std::hexfloat << value << " to " << decimals;
   }
 }
 
