@@ -119,7 +119,7 @@ void writeFakeLp(const std::filesystem::path& bin) {
 
 TEST_F(Dialogue, PrinterReceivesTheSameBytesAsTheReportFile) {
   writeFakeLp(folder_ / "bin");
-  const std::string answers = "\nN\nY\nA\nY\n";
+  const std::string answers = "\nY\nY\nA\nY\n";
   const SlabRun toFile = runSlab(folder_, "\nF\nout.rpt\npinned5.dat" + answers);
   const SlabRun toPrinter = runSlab(folder_, "\np\npinned5.dat" + answers,
                                     "PATH=\"$PWD/bin:$PATH\" LP_RECORD=\"$PWD/printed\"");
