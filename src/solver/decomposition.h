@@ -30,4 +30,10 @@ void decomposeBand(SlabModel& model, ReportWriter* screen);
 // not positive (the band is then partly factored).
 bool decomposeBandReference(OneBasedMatrix<double>& band, int equationCount, int bandWidth);
 
+// Rows firstRow..lastRow of that same factorisation, the rows above already
+// factored (so the whole run can be taken in pieces with progress between).
+// False at the first pivot that is not positive.
+bool decomposeBandRows(OneBasedMatrix<double>& band, int equationCount, int bandWidth, int firstRow,
+                       int lastRow);
+
 }  // namespace slab

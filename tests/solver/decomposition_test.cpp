@@ -1,0 +1,140 @@
+#include "solver/decomposition.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "solver/test_slab.h"
+
+namespace slab {
+namespace {
+
+using fixture::SlabShape;
+
+OneBasedMatrix<double> band(int rows, int cols, std::initializer_list<double> values) {
+  OneBasedMatrix<double> k(rows, cols);
+  auto it = values.begin();
+  for (int i = 1; i <= rows; ++i) {
+    for (int j = 1; j <= cols; ++j) k(i, j) = *it++;
+  }
+  return k;
+}
+
+TEST(BandFactor, PivotTestIsExact) {
+  struct Case {
+    double stiffness;
+    bool accepted;
+    double stored;  // 1 / sqrt(pivot), when accepted and not 0
+  };
+  const Case cases[] = {
+      {1.0e-30, true, 1.0e15},
+      {std::numeric_limits<double>::denorm_min(), true, 0},
+      {0.0, false, 0},
+      {-0.0, false, 0},
+      {-1.0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pivot " << c.stiffness);
+    OneBasedMatrix<double> k = band(1, 1, {c.stiffness});
+    EXPECT_EQ(decomposeBandReference(k, 1, 1), c.accepted);
+    if (c.accepted && c.stored != 0) {
+      EXPECT_DOUBLE_EQ(k(1, 1), c.stored);
+    }
+  }
+}
+
+TEST(BandFactor, OneByOneStiffnessOfFourStoresOneHalf) {
+  OneBasedMatrix<double> k = band(1, 1, {4.0});
+  ASSERT_TRUE(decomposeBandReference(k, 1, 1));
+  EXPECT_EQ(k(1, 1), 0.5);
+}
+
+TEST(BandFactor, PivotThatVanishesAfterEliminationStops) {
+  // [[4, 2], [2, 1]]: U(1,2) = 1, so the second pivot is 1 - 1*1 = 0 exactly.
+  OneBasedMatrix<double> singular = band(2, 2, {4, 2, 1, 0});
+  EXPECT_FALSE(decomposeBandReference(singular, 2, 2));
+  // [[4, 2], [2, 2]] leaves a second pivot of 1.
+  OneBasedMatrix<double> regular = band(2, 2, {4, 2, 2, 0});
+  EXPECT_TRUE(decomposeBandReference(regular, 2, 2));
+  EXPECT_EQ(regular(1, 1), 0.5);
+  EXPECT_EQ(regular(1, 2), 1.0);
+  EXPECT_EQ(regular(2, 1), 1.0);  // 1 / sqrt(2 - 1)
+}
+
+// U^T U, with U read from the factored band, must give back the matrix.
+void expectFactorsReproduce(const OneBasedMatrix<double>& original,
+                            const OneBasedMatrix<double>& factored, int n, int bw) {
+  auto u = [&](int i, int j) -> double {  // U(i, j), j >= i
+    if (j - i + 1 > bw) return 0.0;
+    return j == i ? 1.0 / factored(i, 1) : factored(i, j - i + 1);
+  };
+  for (int i = 1; i <= n; ++i) {
+    for (int col = 1; col <= bw && i + col - 1 <= n; ++col) {
+      const int j = i + col - 1;
+      double sum = 0, size = 0;
+      for (int k = std::max(1, j - bw + 1); k <= i; ++k) {
+        sum += u(k, i) * u(k, j);
+        size += std::abs(u(k, i) * u(k, j));
+      }
+      EXPECT_NEAR(sum, original(i, col), 1e-12 * size + 1e-300) << "(" << i << "," << j << ")";
+    }
+  }
+}
+
+TEST(BandFactor, FactorsOfARestrainedSlab) {
+  SlabShape shape;
+  shape.rows = 5;
+  shape.columns = 4;
+  shape.columnSpacingFt = 6;
+  shape.edges = {2, 1, 0, 1};
+  SlabModel model = fixture::buildSlab(shape);
+  assembleStiffness(model);
+  applyStiffnessRestraints(model);
+  const OneBasedMatrix<double> original = model.bandedStiffness;
+  ASSERT_TRUE(decomposeBandReference(model.bandedStiffness, model.equationCount, model.bandWidth));
+  expectFactorsReproduce(original, model.bandedStiffness, model.equationCount, model.bandWidth);
+  // A held equation is decoupled: unit factor, no coupling.
+  for (int joint = 1; joint <= model.jointCount; ++joint) {
+    for (int c = 1; c <= 3; ++c) {
+      if (model.restraintTable(joint, c) == 0) continue;
+      const int n = 3 * joint + c - 3;
+      EXPECT_EQ(model.bandedStiffness(n, 1), 1.0) << "equation " << n;
+      for (int j = 2; j <= model.bandWidth; ++j) {
+        EXPECT_EQ(model.bandedStiffness(n, j), 0.0) << "equation " << n << " column " << j;
+      }
+    }
+  }
+}
+
+TEST(Decomposition, InPiecesIsTheReferenceBitForBit) {
+  // 11 x 11 joints: 363 equations, so the rows are taken 100 at a time.
+  SlabShape shape;
+  shape.rows = 11;
+  shape.columns = 11;
+  shape.edges = {1, 2, 1, 0};
+  SlabModel model = fixture::buildSlab(shape);
+  assembleStiffness(model);
+  applyStiffnessRestraints(model);
+  OneBasedMatrix<double> reference = model.bandedStiffness;
+  ASSERT_TRUE(decomposeBandReference(reference, model.equationCount, model.bandWidth));
+  decomposeBand(model, nullptr);
+  for (int i = 1; i <= model.equationCount; ++i) {
+    for (int j = 1; j <= model.bandWidth; ++j) {
+      ASSERT_EQ(model.bandedStiffness(i, j), reference(i, j)) << "(" << i << "," << j << ")";
+    }
+  }
+}
+
+TEST(Decomposition, PivotOfZeroAfterTheCheckStillStops) {
+  // Held against rigid motion, but the free equations carry no stiffness.
+  SlabShape shape;
+  shape.edges = {1, 1, 1, 1};
+  SlabModel model = fixture::buildSlab(shape);
+  model.bandedStiffness.fill(0.0);
+  applyStiffnessRestraints(model);
+  EXPECT_THROW(decomposeBand(model, nullptr), UnstableStructure);
+}
+
+}  // namespace
+}  // namespace slab
