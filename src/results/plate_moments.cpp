@@ -29,9 +29,9 @@ PlateCorner plateForJoint(const SlabModel& model, int row, int column) {
 namespace {
 
 // The plate's curvatures as polynomials in its local coordinates (origin at
-// the centre, x to the right, y upward), times the rigidities: M = C0 + C1 x
-// + C2 y + C3 x y for the bending moments, MXY = C0 + C1 x + C2 y + C3 x^2 +
-// C4 y^2 for the twisting moment.
+// the centre, x to the right, y upward), times the rigidities:
+// MX = cx0 + cx1 x + cx2 y + cx3 x y, MY alike with the cy terms, and
+// MXY = cxy0 + cxy1 x + cxy2 y + cxy3 x^2 + cxy4 y^2.
 struct MomentCoefficients {
   double cx0, cx1, cx2, cx3;
   double cy0, cy1, cy2, cy3;
