@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "report/byte_sink.h"
+#include "report/report_writer.h"
 #include "solver/test_slab.h"
 
 namespace slab {
@@ -28,10 +30,8 @@ TEST(BandFactor, PivotTestIsExact) {
     double stored;  // 1 / sqrt(pivot), when accepted and not 0
   };
   const Case cases[] = {
-      {1.0e-30, true, 1.0e15},
-      {std::numeric_limits<double>::denorm_min(), true, 0},
-      {0.0, false, 0},
-      {-0.0, false, 0},
+      {1.0e-30, true, 1.0e15}, {std::numeric_limits<double>::denorm_min(), true, 0},
+      {0.0, false, 0},         {-0.0, false, 0},
       {-1.0, false, 0},
   };
   for (const Case& c : cases) {
@@ -134,6 +134,72 @@ TEST(Decomposition, PivotOfZeroAfterTheCheckStillStops) {
   model.bandedStiffness.fill(0.0);
   applyStiffnessRestraints(model);
   EXPECT_THROW(decomposeBand(model, nullptr), UnstableStructure);
+}
+
+TEST(Decomposition, ProgressLineOnTheScreenForLargeSystems) {
+  struct Case {
+    int rows, columns;
+    std::array<int, 4> edges;
+    std::string screen;
+  };
+  const Case cases[] = {
+      // 300 equations: quiet.
+      {10, 10, {1, 1, 1, 1}, ""},
+      // 1200 equations: a number every 100 rows, the line left open.
+      {20,
+       20,
+       {1, 1, 1, 1},
+       "\ndecomposing stiffness matrix ...... 100  200  300  400  500  600  700  800  900  1000 "
+       " 1100  1200 "},
+      // 1083 equations: the last rows are not a full hundred.
+      {19,
+       19,
+       {2, 0, 0, 0},
+       "\ndecomposing stiffness matrix ...... 100  200  300  400  500  600 "
+       " 700  800  900  1000 "},
+      // Unstable: stopped before anything is shown.
+      {20, 20, {1, 0, 0, 0}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " x " << c.columns);
+    SlabShape shape;
+    shape.rows = c.rows;
+    shape.columns = c.columns;
+    shape.edges = c.edges;
+    SlabModel model = fixture::buildSlab(shape);
+    assembleStiffness(model);
+    applyStiffnessRestraints(model);
+    StringSink sink;
+    ReportWriter screen(sink, "\n");
+    try {
+      decomposeBand(model, &screen);
+    } catch (const UnstableStructure&) {
+      EXPECT_TRUE(allowsRigidBodyMotion(model));
+    }
+    EXPECT_EQ(sink.text, c.screen);
+  }
+}
+
+TEST(Decomposition, PivotStopAfterProgressKeepsTheNumbersShown) {
+  // Held all round, but every free equation from row 250 on has lost its
+  // stiffness: rows 1..249 factor, the first pivot of zero stops the run.
+  SlabShape shape;
+  shape.rows = 12;
+  shape.columns = 12;
+  shape.edges = {1, 1, 1, 1};
+  SlabModel model = fixture::buildSlab(shape);
+  assembleStiffness(model);
+  for (int i = 250; i <= model.equationCount; ++i) {
+    for (int j = 1; j <= model.bandWidth; ++j) model.bandedStiffness(i, j) = 0.0;
+  }
+  for (int i = 1; i < 250; ++i) {
+    for (int j = 250 - i + 1; j <= model.bandWidth; ++j) model.bandedStiffness(i, j) = 0.0;
+  }
+  applyStiffnessRestraints(model);
+  StringSink sink;
+  ReportWriter screen(sink, "\n");
+  EXPECT_THROW(decomposeBand(model, &screen), UnstableStructure);
+  EXPECT_EQ(sink.text, "\ndecomposing stiffness matrix ...... 100  200 ");
 }
 
 }  // namespace
