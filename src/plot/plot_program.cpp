@@ -1,0 +1,255 @@
+#include "plot/plot_program.h"
+
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "app/analysis.h"
+#include "model/grid_model.h"
+#include "model/input_reader.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/run_error.h"
+#include "report/byte_sink.h"
+#include "report/report_writer.h"
+#include "results/plate_moments.h"
+#include "solver/decomposition.h"
+
+#ifndef SLAB_VERSION
+#define SLAB_VERSION "unknown"
+#endif
+
+namespace slab {
+
+namespace {
+
+constexpr int kUsageError = 64;
+
+// The echo is written as the report would have it, and forgotten.
+class DiscardingSink : public ByteSink {
+ public:
+  void write(std::string_view) override {}
+};
+
+const char* const kUsage =
+    "Usage: slab-plot INPUT.dat [-o DIR]\n"
+    "Draws every load case of a slab input data file as an SVG picture: the\n"
+    "deflection and the moments MX, MY and MXY as contour maps, with the edges,\n"
+    "the loads and the extreme values. The input is read and analysed exactly as\n"
+    "slab does. One file per load case, NAME-case1.svg, NAME-case2.svg, ...,\n"
+    "where NAME is the input file's name without its folders and extension;\n"
+    "existing files are replaced.\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output DIR  write the pictures into DIR (made when missing);\n"
+    "                    default: the current folder\n"
+    "  -h, --help        show this help and exit\n"
+    "      --version     show the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 input error or a file that cannot be read or\n"
+    "written, 2 unstable structure, 64 command-line misuse.\n";
+
+struct PlotOptions {
+  std::string input;
+  std::string outputFolder = ".";
+  bool help = false;
+  bool version = false;
+};
+
+// Throws std::invalid_argument with the complaint for a misused command line.
+PlotOptions parseArguments(const std::vector<std::string>& arguments) {
+  PlotOptions options;
+  std::optional<std::string> input;
+  std::optional<std::string> output;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+      if (argument == "--") {
+        optionsEnded = true;
+      } else if (argument == "-h" || argument == "--help") {
+        options.help = true;
+      } else if (argument == "--version") {
+        options.version = true;
+      } else if (argument == "-o" || argument == "--output") {
+        if (i + 1 >= arguments.size())
+          throw std::invalid_argument("option " + argument + " needs a folder");
+        if (output) throw std::invalid_argument("only one output folder may be given");
+        output = arguments[++i];
+      } else if (argument.rfind("--output=", 0) == 0 ||
+                 (argument.rfind("-o", 0) == 0 && argument[1] == 'o')) {
+        if (output) throw std::invalid_argument("only one output folder may be given");
+        output = argument[1] == 'o' ? argument.substr(2) : argument.substr(9);
+      } else {
+        throw std::invalid_argument("unknown option '" + argument + "'");
+      }
+      continue;
+    }
+    if (input) throw std::invalid_argument("only one input data file may be given");
+    input = argument;
+  }
+  if (options.help || options.version) return options;
+  if (!input) throw std::invalid_argument("no input data file given");
+  if (input->empty()) throw std::invalid_argument("the input data file name is empty");
+  if (output && output->empty()) throw std::invalid_argument("the output folder name is empty");
+  options.input = *input;
+  if (output) options.outputFolder = *output;
+  return options;
+}
+
+PictureField makeField(const SlabModel& model, std::string name, std::string unit,
+                       std::string meaning, std::string image, bool diverging) {
+  PictureField field;
+  field.name = std::move(name);
+  field.unit = std::move(unit);
+  field.meaning = std::move(meaning);
+  field.image = std::move(image);
+  field.diverging = diverging;
+  field.values = OneBasedMatrix<double>(model.horizontalLineCount, model.verticalLineCount);
+  return field;
+}
+
+void writePicture(const std::filesystem::path& path, const std::string& svg) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) throw RunError("cannot create picture file '" + path.string() + "'");
+  file.write(svg.data(), static_cast<std::streamsize>(svg.size()));
+  file.close();
+  if (!file) throw RunError("cannot write picture file '" + path.string() + "'");
+}
+
+void prepareFolder(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::path path(folder);
+  if (std::filesystem::exists(path, error)) {
+    if (!std::filesystem::is_directory(path, error)) {
+      throw RunError("output folder '" + folder + "' is not a folder");
+    }
+    return;
+  }
+  std::filesystem::create_directories(path, error);
+  if (error) throw RunError("cannot make output folder '" + folder + "': " + error.message());
+}
+
+}  // namespace
+
+void analyseForPictures(const std::string& fileName, const std::string& contents,
+                        const std::string& date,
+                        const std::function<void(const SlabPicture&)>& each) {
+  // 1. The structure block, as slab reads it; lengths still in feet.
+  InputReader reader(fileName, contents);
+  SlabModel model;
+  model.inputFileName = fileName;
+  readModel(reader, model);
+  const double rowSpacingFeet = model.verticalSpacing;
+  const double columnSpacingFeet = model.horizontalSpacing;
+
+  // 2. Echo (discarded), restraints, stiffness and decomposition.
+  DiscardingSink discarded;
+  ReportWriter report(discarded);
+  echoAndRestrain(model, report, date);
+  formAndDecompose(model, nullptr);
+
+  // 3. Each load case: solve, then gather the joint values the report prints.
+  for (int number = 1; number <= model.loadCaseCount; ++number) {
+    LoadCaseRecords records;
+    const LoadCase loadCase = runLoadCase(reader, model, report, number, &records);
+
+    SlabPicture picture;
+    picture.title1 = model.title1;
+    picture.title2 = model.title2;
+    picture.inputFileName = fileName;
+    picture.date = date;
+    picture.loadCaseNumber = number;
+    picture.loadCaseTitle = loadCase.title;
+    picture.uniformLoad = loadCase.uniformLoad;
+    picture.rowCount = model.horizontalLineCount;
+    picture.columnCount = model.verticalLineCount;
+    picture.rowSpacing = rowSpacingFeet;
+    picture.columnSpacing = columnSpacingFeet;
+    picture.thickness = model.thickness;
+    picture.elasticModulus = model.elasticModulus;
+    picture.poissonRatio = model.poissonRatio;
+    picture.edgeConditions = model.edgeConditions;
+    picture.pointLoads = std::move(records.concentratedLoads);
+    picture.lineLoads = std::move(records.lineLoads);
+
+    picture.fields = {
+        makeField(model, "Deflection deflZ", "in", "positive downward, the direction of the loads",
+                  "##.#####", false),
+        makeField(model, "MX", "ft-kips/ft",
+                  "bending on sections x = constant; positive: tension on the bottom", "###.####",
+                  true),
+        makeField(model, "MY", "ft-kips/ft",
+                  "bending on sections y = constant; positive: tension on the bottom", "###.####",
+                  true),
+        makeField(model, "MXY", "ft-kips/ft", "twisting moment", "###.####", true),
+    };
+    for (int r = 1; r <= model.horizontalLineCount; ++r) {
+      for (int c = 1; c <= model.verticalLineCount; ++c) {
+        const int joint = jointNumber(model, r, c);
+        const JointMoments moments = momentsAtJoint(model, r, c);
+        picture.fields[0].values(r, c) = model.displacementVector(3 * joint);
+        picture.fields[1].values(r, c) = moments.mx;
+        picture.fields[2].values(r, c) = moments.my;
+        picture.fields[3].values(r, c) = moments.mxy;
+      }
+    }
+    each(picture);
+  }
+}
+
+std::string pictureFileName(const std::string& inputFileName, int loadCaseNumber) {
+  std::string stem = std::filesystem::path(inputFileName).stem().string();
+  if (stem.empty() || stem == "." || stem == "..") stem = "slab";
+  return stem + "-case" + std::to_string(loadCaseNumber) + ".svg";
+}
+
+int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err) {
+  PlotOptions options;
+  try {
+    options = parseArguments(arguments);
+  } catch (const std::invalid_argument& misuse) {
+    err << "slab-plot: " << misuse.what() << "\n"
+        << "Usage: slab-plot INPUT.dat [-o DIR]   (slab-plot --help tells more)\n";
+    return kUsageError;
+  }
+  if (options.help) {
+    out << kUsage;
+    return 0;
+  }
+  if (options.version) {
+    out << "slab-plot " << SLAB_VERSION << "\n";
+    return 0;
+  }
+
+  try {
+    const InputFile input = readInputFile(options.input);
+    prepareFolder(options.outputFolder);
+    const std::filesystem::path folder(options.outputFolder);
+    analyseForPictures(options.input, input.contents, reportDate(),
+                       [&](const SlabPicture& picture) {
+                         const std::filesystem::path path =
+                             folder / pictureFileName(options.input, picture.loadCaseNumber);
+                         writePicture(path, drawSlabPicture(picture));
+                         out << path.string() << "\n";
+                       });
+  } catch (const InputError& error) {
+    err << error.what() << "\n";
+    return 1;
+  } catch (const UnstableStructure& unstable) {
+    err << "slab-plot: " << unstable.what() << "\n";
+    return 2;
+  } catch (const RunError& error) {
+    err << "slab-plot: " << error.what() << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    err << "slab-plot: not enough memory for a grid of this size\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace slab

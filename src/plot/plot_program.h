@@ -1,0 +1,31 @@
+// The picture companion's run: the command line, then the input data file
+// read and analysed exactly as `slab` does (same reader, same messages, same
+// numbers), then one SVG picture per load case. `main` only hands over its
+// arguments and returns the exit status: 0 done, 1 input error or a file that
+// cannot be read or written, 2 unstable structure, 64 command-line misuse.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "plot/slab_picture.h"
+
+namespace slab {
+
+// Reads and analyses `contents` (the input data file named `fileName`) and
+// hands each load case's picture data to `each`, in load-case order. Throws
+// InputError, UnstableStructure or RunError as the analysis does.
+void analyseForPictures(const std::string& fileName, const std::string& contents,
+                        const std::string& date,
+                        const std::function<void(const SlabPicture&)>& each);
+
+// "slab.dat" and 2 give "slab-case2.svg": the name without folders and last extension.
+std::string pictureFileName(const std::string& inputFileName, int loadCaseNumber);
+
+// `arguments` without the program name. Messages go to `err`, the names of
+// the pictures written and --help/--version to `out`.
+int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace slab

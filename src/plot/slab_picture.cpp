@@ -1,0 +1,796 @@
+#include "plot/slab_picture.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "plot/colour_scale.h"
+#include "plot/contour.h"
+#include "plot/svg_writer.h"
+#include "report/using_image.h"
+
+namespace slab {
+
+namespace {
+
+// Page layout, in SVG pixels.
+constexpr double kPageWidth = 1240;
+constexpr double kMargin = 28;
+constexpr double kPanelGap = 28;
+constexpr double kPanelWidth = (kPageWidth - 2 * kMargin - kPanelGap) / 2;
+constexpr double kTitleHeight = 142;
+constexpr double kPanelHeader = 62;   // name and meaning above the map
+constexpr double kMapIndent = 48;     // row numbers and edge symbols left of the map
+constexpr double kMapMaxWidth = 404;  // leaves room for the colour bar and its values
+constexpr double kMapMaxHeight = 320;
+constexpr double kBelowMap = 52;  // edge symbols, column numbers, caption
+constexpr double kBarGap = 30;
+constexpr double kBarWidth = 16;
+constexpr double kBarMinHeight = 200;
+constexpr double kLegendHeight = 92;
+constexpr double kSymbolReach = 10;  // how far edge symbols stand out of the slab
+constexpr const char* kFont = "DejaVu Sans, Liberation Sans, Arial, Helvetica, sans-serif";
+
+// A rough text width for placing labels: sans-serif digits and capitals run
+// near 0.6 of the font size.
+double textWidth(std::string_view text, double size) {
+  std::size_t characters = 0;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;  // UTF-8 lead bytes
+  }
+  return static_cast<double>(characters) * size * 0.6;
+}
+
+// A float as its shortest decimal text: 0.2, 3600, 12.5, -4.
+std::string shortNumber(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string s = text;
+  if (s.find_first_not_of("-0.") == std::string::npos)
+    s = decimals > 0 ? s.substr(s[0] == '-') : "0";
+  return s;
+}
+
+// The value as the report's print field shows it, without the leading blanks.
+std::string reportText(const std::string& image, double value) {
+  const std::string text = UsingImage(image).format({value});
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+bool printsAsZero(const std::string& text) {
+  return text.find_first_of("123456789") == std::string::npos;
+}
+
+// Path data, "M x y L x y ... Z".
+class PathData {
+ public:
+  PathData& move(double x, double y) { return point('M', x, y); }
+  PathData& to(double x, double y) { return point('L', x, y); }
+  PathData& close() {
+    d_ += 'Z';
+    return *this;
+  }
+  const std::string& text() const { return d_; }
+
+ private:
+  PathData& point(char command, double x, double y) {
+    d_ += command;
+    d_ += svgNumber(x);
+    d_ += ' ';
+    d_ += svgNumber(y);
+    return *this;
+  }
+  std::string d_;
+};
+
+// Douglas-Peucker on a closed outline: drops the points that stand less than
+// `tolerance` pixels off the line through the points kept around them.
+std::vector<GridPoint> simplifyOutline(const std::vector<GridPoint>& loop, double tolerance) {
+  const std::size_t n = loop.size();
+  if (n < 4) return loop;
+  std::vector<bool> keep(n + 1, false);
+  // Split the loop at its first point and the point farthest from it.
+  std::size_t far = 0;
+  double farthest = -1;
+  for (std::size_t i = 1; i < n; ++i) {
+    const double d = std::hypot(loop[i].x - loop[0].x, loop[i].y - loop[0].y);
+    if (d > farthest) {
+      farthest = d;
+      far = i;
+    }
+  }
+  auto at = [&](std::size_t i) -> const GridPoint& { return loop[i % n]; };
+  std::vector<std::pair<std::size_t, std::size_t>> stack{{0, far}, {far, n}};
+  keep[0] = keep[far] = keep[n] = true;
+  while (!stack.empty()) {
+    const auto [first, last] = stack.back();
+    stack.pop_back();
+    const GridPoint& a = at(first);
+    const GridPoint& b = at(last);
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    double worst = -1;
+    std::size_t worstIndex = first;
+    for (std::size_t i = first + 1; i < last; ++i) {
+      const GridPoint& p = at(i);
+      const double d = length > 0 ? std::fabs(dx * (p.y - a.y) - dy * (p.x - a.x)) / length
+                                  : std::hypot(p.x - a.x, p.y - a.y);
+      if (d > worst) {
+        worst = d;
+        worstIndex = i;
+      }
+    }
+    if (worst > tolerance) {
+      keep[worstIndex] = true;
+      stack.emplace_back(first, worstIndex);
+      stack.emplace_back(worstIndex, last);
+    }
+  }
+  std::vector<GridPoint> kept;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (keep[i]) kept.push_back(loop[i]);
+  }
+  return kept;
+}
+
+// Where the slab lies on the page: x in feet to the right of column 1, y in
+// feet above row 1.
+struct MapFrame {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+  double scale = 0;  // pixels per foot
+
+  double right() const { return left + width; }
+  double bottom() const { return top + height; }
+  double px(double xFeet) const { return left + xFeet * scale; }
+  double py(double yFeet) const { return top + height - yFeet * scale; }
+};
+
+class PictureDrawer {
+ public:
+  explicit PictureDrawer(const SlabPicture& picture) : p_(picture) {
+    lengthX_ = (p_.columnCount - 1) * p_.columnSpacing;
+    lengthY_ = (p_.rowCount - 1) * p_.rowSpacing;
+    if (!(lengthX_ > 0) || !std::isfinite(lengthX_)) lengthX_ = 1;
+    if (!(lengthY_ > 0) || !std::isfinite(lengthY_)) lengthY_ = 1;
+    scale_ = std::min(kMapMaxWidth / lengthX_, kMapMaxHeight / lengthY_);
+    mapWidth_ = lengthX_ * scale_;
+    mapHeight_ = lengthY_ * scale_;
+    barHeight_ = std::clamp(mapHeight_, kBarMinHeight, kMapMaxHeight);
+    panelHeight_ = kPanelHeader + std::max(mapHeight_ + kBelowMap, barHeight_ + 24);
+    pageHeight_ = kTitleHeight + 2 * panelHeight_ + kPanelGap + kLegendHeight;
+  }
+
+  std::string draw() {
+    SvgWriter svg(kPageWidth, pageHeight_);
+    svg_ = &svg;
+    svg.textElement("title", {}, titleText());
+    svg.element("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "#ffffff"}});
+    svg.open("g", {{"font-family", kFont}, {"fill", "#111111"}});
+    drawTitleBlock();
+    for (int k = 0; k < 4; ++k) {
+      const double x = kMargin + (k % 2) * (kPanelWidth + kPanelGap);
+      const double y = kTitleHeight + (k / 2) * (panelHeight_ + kPanelGap);
+      drawPanel(k, x, y);
+    }
+    drawLegend(kTitleHeight + 2 * panelHeight_ + kPanelGap);
+    svg.close();
+    svg_ = nullptr;
+    return svg.finish();
+  }
+
+ private:
+  std::string titleText() const {
+    return displayText(p_.title1) + " - load case " + std::to_string(p_.loadCaseNumber);
+  }
+
+  // Text with a white halo, legible over any band colour.
+  void haloText(double x, double y, const std::string& text, double size, const char* anchor,
+                bool bold = false) {
+    const std::string weight = bold ? "bold" : "normal";
+    svg_->textElement("text",
+                      {{"x", svgNumber(x)},
+                       {"y", svgNumber(y)},
+                       {"font-size", svgNumber(size)},
+                       {"font-weight", weight},
+                       {"text-anchor", anchor},
+                       {"fill", "none"},
+                       {"stroke", "#ffffff"},
+                       {"stroke-width", "3"},
+                       {"stroke-linejoin", "round"},
+                       {"stroke-opacity", "0.9"}},
+                      text);
+    svg_->textElement("text",
+                      {{"x", svgNumber(x)},
+                       {"y", svgNumber(y)},
+                       {"font-size", svgNumber(size)},
+                       {"font-weight", weight},
+                       {"text-anchor", anchor}},
+                      text);
+  }
+
+  void plainText(double x, double y, const std::string& text, double size,
+                 const char* anchor = "start", const char* weight = "normal",
+                 const char* colour = "#111111") {
+    svg_->textElement("text",
+                      {{"x", svgNumber(x)},
+                       {"y", svgNumber(y)},
+                       {"font-size", svgNumber(size)},
+                       {"font-weight", weight},
+                       {"text-anchor", anchor},
+                       {"fill", colour}},
+                      text);
+  }
+
+  void line(double x1, double y1, double x2, double y2, const std::string& colour, double width,
+            const std::string& extra = "") {
+    if (extra.empty()) {
+      svg_->element("line", {{"x1", svgNumber(x1)},
+                             {"y1", svgNumber(y1)},
+                             {"x2", svgNumber(x2)},
+                             {"y2", svgNumber(y2)},
+                             {"stroke", colour},
+                             {"stroke-width", svgNumber(width)}});
+    } else {
+      svg_->element("line", {{"x1", svgNumber(x1)},
+                             {"y1", svgNumber(y1)},
+                             {"x2", svgNumber(x2)},
+                             {"y2", svgNumber(y2)},
+                             {"stroke", colour},
+                             {"stroke-width", svgNumber(width)},
+                             {"stroke-dasharray", extra}});
+    }
+  }
+
+  void drawTitleBlock() {
+    const double x = kMargin;
+    plainText(x, 36, displayText(p_.title1), 21, "start", "bold");
+    plainText(x, 60, displayText(p_.title2), 15);
+    plainText(
+        x, 90,
+        "Load case " + std::to_string(p_.loadCaseNumber) + ": " + displayText(p_.loadCaseTitle), 17,
+        "start", "bold");
+    char lengths[96];
+    std::snprintf(lengths, sizeof lengths, "%.1f ft \u00d7 %.1f ft", lengthX_, lengthY_);
+    const std::string data =
+        "slab " + std::string(lengths) + ", " + std::to_string(p_.columnCount) + " \u00d7 " +
+        std::to_string(p_.rowCount) + " grid lines at " +
+        shortNumber(static_cast<float>(p_.columnSpacing)) + " ft \u00d7 " +
+        shortNumber(static_cast<float>(p_.rowSpacing)) + " ft;  t = " + shortNumber(p_.thickness) +
+        " in,  E = " + shortNumber(p_.elasticModulus) +
+        " ksi,  \u03bd = " + shortNumber(p_.poissonRatio);
+    plainText(x, 112, data, 12.5, "start", "normal", "#333333");
+
+    int applied = 0;
+    for (const LineLoad& load : p_.lineLoads) applied += lineLoadApplies(load) ? 1 : 0;
+    std::string loads = p_.uniformLoad != 0.0f
+                            ? "uniform load " + shortNumber(p_.uniformLoad) + " kips/sq ft"
+                            : std::string("no uniform load");
+    loads += ";  " + std::to_string(p_.pointLoads.size()) +
+             (p_.pointLoads.size() == 1 ? " point load" : " point loads");
+    loads += ";  " + std::to_string(p_.lineLoads.size()) +
+             (p_.lineLoads.size() == 1 ? " line load" : " line loads");
+    if (applied != static_cast<int>(p_.lineLoads.size())) {
+      loads += " (" + std::to_string(static_cast<int>(p_.lineLoads.size()) - applied) +
+               " loading nothing, not drawn)";
+    }
+    plainText(x, 131, loads, 12.5, "start", "normal", "#333333");
+
+    plainText(kPageWidth - kMargin, 36, "input data file: " + displayText(p_.inputFileName), 12.5,
+              "end", "normal", "#333333");
+    plainText(kPageWidth - kMargin, 56, "DATE: " + p_.date, 12.5, "end", "normal", "#333333");
+    line(kMargin, kTitleHeight - 2, kPageWidth - kMargin, kTitleHeight - 2, "#999999", 1);
+  }
+
+  void drawPanel(int index, double x, double y) {
+    const PictureField& field = p_.fields[static_cast<std::size_t>(index)];
+    svg_->open("g", {{"class", "panel"}, {"data-field", field.name}});
+    plainText(x, y + 24, field.name + " (" + field.unit + ")", 15.5, "start", "bold");
+    plainText(x, y + 42, field.meaning, 12, "start", "normal", "#444444");
+
+    MapFrame frame;
+    frame.left = x + kMapIndent;
+    frame.top = y + kPanelHeader;
+    frame.width = mapWidth_;
+    frame.height = mapHeight_;
+    frame.scale = scale_;
+
+    bool finite = field.values.rows() == p_.rowCount && field.values.cols() == p_.columnCount;
+    double low = 0;
+    double high = 0;
+    if (finite) {
+      low = high = field.values(1, 1);
+      for (int r = 1; r <= p_.rowCount; ++r) {
+        for (int c = 1; c <= p_.columnCount; ++c) {
+          const double v = field.values(r, c);
+          if (!std::isfinite(v)) finite = false;
+          low = std::min(low, v);
+          high = std::max(high, v);
+        }
+      }
+    }
+
+    if (finite) {
+      const ContourLevels levels = chooseLevels(low, high);
+      drawBands(index, field, levels, frame);
+      drawGrid(frame);
+      drawEdges(frame);
+      drawLoads(frame);
+      drawColourBar(field, levels, frame);
+      drawExtremes(field, frame, low == high);
+    } else {
+      drawGrid(frame);
+      drawEdges(frame);
+      plainText(frame.left + 8, frame.top + 20, "values not finite: no map drawn", 12);
+    }
+    drawAxes(frame);
+    svg_->close();
+  }
+
+  Colour bandColour(const PictureField& field, const ContourLevels& levels, int band) const {
+    const int bands = levels.bandCount();
+    if (field.diverging) {
+      const double reach =
+          std::max(std::fabs(levels.levels.front()), std::fabs(levels.levels.back()));
+      const double middle = (levels.levels[static_cast<std::size_t>(band)] +
+                             levels.levels[static_cast<std::size_t>(band) + 1]) /
+                            2;
+      return divergingColour(reach > 0 ? middle / reach : 0);
+    }
+    const double t = bands > 1 ? static_cast<double>(band) / (bands - 1) : 0.5;
+    return sequentialColour(0.04 + 0.92 * t);
+  }
+
+  void drawBands(int index, const PictureField& field, const ContourLevels& levels,
+                 const MapFrame& frame) {
+    // Plates a few pixels wide need no samples between their joints; large
+    // plates get bilinear samples every six pixels or so.
+    const double platePixels = std::max(p_.columnSpacing, p_.rowSpacing) * frame.scale;
+    const int subdivisions = std::clamp(static_cast<int>(std::ceil(platePixels / 6)), 1, 16);
+
+    const std::string clipId = "map" + std::to_string(index);
+    svg_->open("clipPath", {{"id", clipId}});
+    svg_->element("rect", {{"x", svgNumber(frame.left)},
+                           {"y", svgNumber(frame.top)},
+                           {"width", svgNumber(frame.width)},
+                           {"height", svgNumber(frame.height)}});
+    svg_->close();
+    svg_->open("g", {{"class", "bands"}, {"clip-path", "url(#" + clipId + ")"}});
+    // Band k is painted as the whole region at or above its lower level, over
+    // the bands below it: each contour line is drawn once, and no hairline of
+    // background can show between neighbouring bands.
+    svg_->element("rect", {{"x", svgNumber(frame.left)},
+                           {"y", svgNumber(frame.top)},
+                           {"width", svgNumber(frame.width)},
+                           {"height", svgNumber(frame.height)},
+                           {"fill", hexColour(bandColour(field, levels, 0))}});
+    const double unitX = p_.columnSpacing * frame.scale;
+    const double unitY = p_.rowSpacing * frame.scale;
+    const int decimals = levelDecimals(levels.step);
+    for (int k = 1; k < levels.bandCount(); ++k) {
+      ContourLevels above;
+      above.step = levels.step;
+      above.levels = {levels.levels.front(), levels.levels[static_cast<std::size_t>(k)],
+                      levels.levels.back()};
+      const auto region = contourBands(field.values, above, subdivisions);
+      PathData path;
+      for (const GridPolygon& outline : region[1]) {
+        std::vector<GridPoint> pixels;
+        pixels.reserve(outline.size());
+        for (const GridPoint& point : outline) {
+          pixels.push_back(
+              {frame.left + point.x * unitX, frame.top + frame.height - point.y * unitY});
+        }
+        pixels = simplifyOutline(pixels, 0.25);
+        if (pixels.size() < 3) continue;
+        path.move(pixels[0].x, pixels[0].y);
+        for (std::size_t i = 1; i < pixels.size(); ++i) path.to(pixels[i].x, pixels[i].y);
+        path.close();
+      }
+      if (path.text().empty()) continue;
+      svg_->element("path",
+                    {{"d", path.text()},
+                     {"fill", hexColour(bandColour(field, levels, k))},
+                     {"data-level", fixed(levels.levels[static_cast<std::size_t>(k)], decimals)}});
+    }
+    svg_->close();
+  }
+
+  // Every grid line when they stand at least five pixels apart, else every
+  // second, fifth, tenth...
+  static int lineStep(double pixelsApart, double wanted) {
+    static constexpr int steps[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
+    for (int step : steps) {
+      if (step * pixelsApart >= wanted) return step;
+    }
+    return 1000;
+  }
+
+  void drawGrid(const MapFrame& frame) {
+    svg_->open("g", {{"class", "grid"},
+                     {"stroke", "#000000"},
+                     {"stroke-opacity", "0.2"},
+                     {"stroke-width", "0.6"}});
+    const int columnStep = lineStep(p_.columnSpacing * frame.scale, 5);
+    for (int c = 2; c < p_.columnCount; ++c) {
+      if ((c - 1) % columnStep != 0) continue;
+      const double x = frame.px((c - 1) * p_.columnSpacing);
+      svg_->element("line", {{"x1", svgNumber(x)},
+                             {"y1", svgNumber(frame.top)},
+                             {"x2", svgNumber(x)},
+                             {"y2", svgNumber(frame.bottom())}});
+    }
+    const int rowStep = lineStep(p_.rowSpacing * frame.scale, 5);
+    for (int r = 2; r < p_.rowCount; ++r) {
+      if ((r - 1) % rowStep != 0) continue;
+      const double y = frame.py((r - 1) * p_.rowSpacing);
+      svg_->element("line", {{"x1", svgNumber(frame.left)},
+                             {"y1", svgNumber(y)},
+                             {"x2", svgNumber(frame.right())},
+                             {"y2", svgNumber(y)}});
+    }
+    svg_->close();
+  }
+
+  // One edge from (x1, y1) to (x2, y2), with the outward normal (nx, ny).
+  void drawEdge(int condition, double x1, double y1, double x2, double y2, double nx, double ny) {
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    const double tx = length > 0 ? (x2 - x1) / length : 1;
+    const double ty = length > 0 ? (y2 - y1) / length : 0;
+    if (condition == kPinned) {
+      // Simple supports: a row of small triangles under the edge, apex on it.
+      line(x1, y1, x2, y2, "#000000", 2.2);
+      const int count = std::max(2, static_cast<int>(length / 18));
+      PathData path;
+      for (int k = 0; k < count; ++k) {
+        const double s = length * (k + 0.5) / count;
+        const double ax = x1 + tx * s;
+        const double ay = y1 + ty * s;
+        const double bx = ax + nx * 8;
+        const double by = ay + ny * 8;
+        path.move(ax, ay).to(bx + tx * 4.5, by + ty * 4.5).to(bx - tx * 4.5, by - ty * 4.5).close();
+      }
+      svg_->element("path", {{"d", path.text()},
+                             {"fill", "#ffffff"},
+                             {"stroke", "#000000"},
+                             {"stroke-width", "1.1"},
+                             {"stroke-linejoin", "round"}});
+    } else if (condition == kFixed) {
+      // Built in: a heavy line hatched on the side of the support.
+      PathData path;
+      const double spacing = 6;
+      const int count = std::max(2, static_cast<int>(length / spacing));
+      for (int k = 0; k <= count; ++k) {
+        const double s = length * k / count;
+        const double ax = x1 + tx * s;
+        const double ay = y1 + ty * s;
+        path.move(ax, ay).to(ax + nx * kSymbolReach - tx * 6, ay + ny * kSymbolReach - ty * 6);
+      }
+      svg_->element(
+          "path",
+          {{"d", path.text()}, {"fill", "none"}, {"stroke", "#000000"}, {"stroke-width", "1"}});
+      line(x1, y1, x2, y2, "#000000", 3.4);
+    } else {
+      // Free (or a code that sets no restraint): a thin plain line.
+      line(x1, y1, x2, y2, "#333333", 1.2);
+    }
+  }
+
+  void drawEdges(const MapFrame& f) {
+    svg_->open("g", {{"class", "edges"}, {"stroke-linecap", "square"}});
+    drawEdge(p_.edgeConditions[0], f.left, f.bottom(), f.right(), f.bottom(), 0, 1);  // bottom
+    drawEdge(p_.edgeConditions[1], f.left, f.bottom(), f.left, f.top, -1, 0);         // left
+    drawEdge(p_.edgeConditions[2], f.left, f.top, f.right(), f.top, 0, -1);           // top
+    drawEdge(p_.edgeConditions[3], f.right(), f.bottom(), f.right(), f.top, 1, 0);    // right
+    svg_->close();
+  }
+
+  void drawLoads(const MapFrame& f) {
+    svg_->open("g", {{"class", "loads"}});
+    for (const LineLoad& load : p_.lineLoads) {
+      if (!lineLoadApplies(load)) continue;
+      const bool row = load.orientation == "ROW";
+      const int across = row ? p_.rowCount : p_.columnCount;
+      const int along = row ? p_.columnCount : p_.rowCount;
+      if (load.lineNumber < 1 || load.lineNumber > across || load.startLine < 1 ||
+          load.endLine > along) {
+        continue;
+      }
+      double x1, y1, x2, y2;
+      if (row) {
+        y1 = y2 = f.py((load.lineNumber - 1) * p_.rowSpacing);
+        x1 = f.px((load.startLine - 1) * p_.columnSpacing);
+        x2 = f.px((load.endLine - 1) * p_.columnSpacing);
+      } else {
+        x1 = x2 = f.px((load.lineNumber - 1) * p_.columnSpacing);
+        y1 = f.py((load.startLine - 1) * p_.rowSpacing);
+        y2 = f.py((load.endLine - 1) * p_.rowSpacing);
+      }
+      svg_->element("line", {{"x1", svgNumber(x1)},
+                             {"y1", svgNumber(y1)},
+                             {"x2", svgNumber(x2)},
+                             {"y2", svgNumber(y2)},
+                             {"stroke", "#ffffff"},
+                             {"stroke-width", "8"},
+                             {"stroke-linecap", "round"}});
+      svg_->element("line", {{"x1", svgNumber(x1)},
+                             {"y1", svgNumber(y1)},
+                             {"x2", svgNumber(x2)},
+                             {"y2", svgNumber(y2)},
+                             {"stroke", "#6a1b9a"},
+                             {"stroke-width", "5"},
+                             {"stroke-linecap", "round"},
+                             {"class", "line-load"}});
+      const std::string label = shortNumber(load.load) + " k/ft";
+      if (row) {
+        const bool topRow = load.lineNumber == p_.rowCount;
+        haloText((x1 + x2) / 2, topRow ? y1 + 18 : y1 - 9, label, 11.5, "middle", true);
+      } else {
+        const bool lastColumn = load.lineNumber == p_.columnCount;
+        haloText(lastColumn ? x1 - 9 : x1 + 9, (y1 + y2) / 2 + 4, label, 11.5,
+                 lastColumn ? "end" : "start", true);
+      }
+    }
+    for (const ConcentratedLoad& load : p_.pointLoads) {
+      if (!std::isfinite(load.rowPosition) || !std::isfinite(load.columnPosition)) continue;
+      if (load.rowPosition < 1 || load.rowPosition > static_cast<float>(p_.rowCount) ||
+          load.columnPosition < 1 || load.columnPosition > static_cast<float>(p_.columnCount)) {
+        continue;
+      }
+      const double x = f.px((load.columnPosition - 1) * p_.columnSpacing);
+      const double y = f.py((load.rowPosition - 1) * p_.rowSpacing);
+      svg_->element("circle", {{"cx", svgNumber(x)},
+                               {"cy", svgNumber(y)},
+                               {"r", "4.5"},
+                               {"fill", "#6a1b9a"},
+                               {"stroke", "#ffffff"},
+                               {"stroke-width", "1.6"},
+                               {"class", "point-load"}});
+      const std::string label = shortNumber(load.load) + " k";
+      const bool roomRight = x + 8 + textWidth(label, 11.5) <= f.right() + 4;
+      const bool roomAbove = y - 8 - 11.5 >= f.top;
+      haloText(roomRight ? x + 7 : x - 7, roomAbove ? y - 7 : y + 17, label, 11.5,
+               roomRight ? "start" : "end", true);
+    }
+    svg_->close();
+  }
+
+  void drawColourBar(const PictureField& field, const ContourLevels& levels, const MapFrame& f) {
+    const double x = f.right() + kBarGap;
+    const double top = f.top;
+    const int bands = levels.bandCount();
+    const double height = barHeight_ / bands;
+    svg_->open("g", {{"class", "colour-bar"}});
+    plainText(x, top - 10, field.unit, 12, "start", "bold");
+    for (int k = 0; k < bands; ++k) {
+      const double y = top + barHeight_ - (k + 1) * height;
+      svg_->element("rect", {{"x", svgNumber(x)},
+                             {"y", svgNumber(y)},
+                             {"width", svgNumber(kBarWidth)},
+                             {"height", svgNumber(height + 0.3)},
+                             {"fill", hexColour(bandColour(field, levels, k))}});
+    }
+    svg_->element("rect", {{"x", svgNumber(x)},
+                           {"y", svgNumber(top)},
+                           {"width", svgNumber(kBarWidth)},
+                           {"height", svgNumber(barHeight_)},
+                           {"fill", "none"},
+                           {"stroke", "#333333"},
+                           {"stroke-width", "0.8"}});
+    const int decimals = levelDecimals(levels.step);
+    // Label every level while they stand 11 pixels apart, else every other.
+    const int every = height >= 11 ? 1 : (2 * height >= 11 ? 2 : 5);
+    for (int k = 0; k <= bands; ++k) {
+      const double y = top + barHeight_ - k * height;
+      line(x + kBarWidth, y, x + kBarWidth + 4, y, "#333333", 0.8);
+      if (k % every != 0 && k != bands) continue;
+      plainText(x + kBarWidth + 7, y + 4,
+                fixed(levels.levels[static_cast<std::size_t>(k)], decimals), 11);
+    }
+    svg_->close();
+  }
+
+  void drawExtremeMarker(const PictureField& field, const FieldExtreme& extreme, bool largest,
+                         const MapFrame& f) {
+    const double x = f.px((extreme.column - 1) * p_.columnSpacing);
+    const double y = f.py((extreme.row - 1) * p_.rowSpacing);
+    svg_->open("g", {{"class", "extreme"},
+                     {"data-field", field.name},
+                     {"data-kind", largest ? "max" : "min"},
+                     {"data-joint", std::to_string(extreme.joint)},
+                     {"data-value", extreme.text}});
+    const double s = 6.5;
+    const double tip = largest ? -s : s;
+    PathData path;
+    path.move(x, y + tip).to(x + s, y - tip * 0.7).to(x - s, y - tip * 0.7).close();
+    svg_->element("path", {{"d", path.text()},
+                           {"fill", largest ? "#ffffff" : "#000000"},
+                           {"stroke", largest ? "#000000" : "#ffffff"},
+                           {"stroke-width", "1.5"},
+                           {"stroke-linejoin", "round"}});
+    const std::string label = std::string(largest ? "max " : "min ") + extreme.text + " at joint " +
+                              std::to_string(extreme.joint);
+    const double size = 11.5;
+    const double width = textWidth(label, size);
+    const bool right = x + 10 + width <= f.right() || x - 10 - width < f.left - kMapIndent;
+    double ty = largest ? y - 9 : y + 18;
+    if (ty - size < f.top - 4) ty = y + 18;
+    if (ty > f.bottom() + 4) ty = y - 9;
+    haloText(right ? x + 9 : x - 9, ty, label, size, right ? "start" : "end", true);
+    svg_->close();
+  }
+
+  void drawExtremes(const PictureField& field, const MapFrame& f, bool constant) {
+    const FieldExtremes extremes = findExtremes(field);
+    if (extremes.largest) drawExtremeMarker(field, *extremes.largest, true, f);
+    if (extremes.smallest) drawExtremeMarker(field, *extremes.smallest, false, f);
+    if (!extremes.largest && !extremes.smallest) {
+      const std::string note =
+          constant && field.values(1, 1) == 0
+              ? "zero at every joint"
+              : "every joint prints as " + reportText(field.image, field.values(1, 1));
+      haloText(f.left + f.width / 2, f.top + f.height / 2 + 4, note, 12, "middle", true);
+    }
+  }
+
+  void drawAxes(const MapFrame& f) {
+    svg_->open("g", {{"class", "axes"}, {"fill", "#333333"}});
+    const double below = f.bottom() + kSymbolReach + 14;
+    const int columnStep = lineStep(p_.columnSpacing * f.scale, 24);
+    double lastX = -1e9;
+    for (int c = 1; c <= p_.columnCount; ++c) {
+      if (!(c == 1 || c % columnStep == 0 || c == p_.columnCount)) continue;
+      const double x = f.px((c - 1) * p_.columnSpacing);
+      if (x - lastX < 22) continue;
+      plainText(x, below, std::to_string(c), 10.5, "middle", "normal", "#333333");
+      lastX = x;
+    }
+    plainText(f.left + f.width / 2, below + 16,
+              "column (x to the right, " + shortNumber(static_cast<float>(p_.columnSpacing)) +
+                  " ft apart)",
+              11, "middle", "normal", "#555555");
+    const int rowStep = lineStep(p_.rowSpacing * f.scale, 16);
+    double lastY = 1e9;
+    const double left = f.left - kSymbolReach - 5;
+    for (int r = 1; r <= p_.rowCount; ++r) {
+      if (!(r == 1 || r % rowStep == 0 || r == p_.rowCount)) continue;
+      const double y = f.py((r - 1) * p_.rowSpacing);
+      if (lastY - y < 14) continue;
+      plainText(left, y + 4, std::to_string(r), 10.5, "end", "normal", "#333333");
+      lastY = y;
+    }
+    const double cx = f.left - kMapIndent + 8;
+    const double cy = f.top + f.height / 2;
+    svg_->textElement(
+        "text",
+        {{"x", svgNumber(cx)},
+         {"y", svgNumber(cy)},
+         {"font-size", "11"},
+         {"text-anchor", "middle"},
+         {"fill", "#555555"},
+         {"transform", "rotate(-90 " + svgNumber(cx) + " " + svgNumber(cy) + ")"}},
+        "row (y up, " + shortNumber(static_cast<float>(p_.rowSpacing)) + " ft apart)");
+    svg_->close();
+  }
+
+  void drawLegend(double top) {
+    svg_->open("g", {{"class", "legend"}});
+    line(kMargin, top + 6, kPageWidth - kMargin, top + 6, "#999999", 1);
+    double x = kMargin;
+    const double y = top + 34;
+    auto caption = [&](const std::string& text) {
+      plainText(x, y + 4, text, 12);
+      x += textWidth(text, 12) + 26;
+    };
+    drawEdge(kFree, x, y, x + 44, y, 0, 1);
+    x += 52;
+    caption("free edge");
+    drawEdge(kPinned, x, y, x + 44, y, 0, 1);
+    x += 52;
+    caption("pinned edge");
+    drawEdge(kFixed, x, y, x + 44, y, 0, 1);
+    x += 52;
+    caption("fixed edge");
+    svg_->element("circle", {{"cx", svgNumber(x + 6)},
+                             {"cy", svgNumber(y)},
+                             {"r", "4.5"},
+                             {"fill", "#6a1b9a"},
+                             {"stroke", "#ffffff"},
+                             {"stroke-width", "1.6"}});
+    x += 18;
+    caption("point load (kips, + down)");
+    line(x, y, x + 36, y, "#6a1b9a", 5);
+    x += 44;
+    caption("line load (kips/ft)");
+    PathData up;
+    up.move(x + 6, y - 6.5).to(x + 12.5, y + 4.55).to(x - 0.5, y + 4.55).close();
+    PathData down;
+    down.move(x + 22, y + 6.5).to(x + 28.5, y - 4.55).to(x + 15.5, y - 4.55).close();
+    svg_->element(
+        "path",
+        {{"d", up.text()}, {"fill", "#ffffff"}, {"stroke", "#000000"}, {"stroke-width", "1.5"}});
+    svg_->element(
+        "path",
+        {{"d", down.text()}, {"fill", "#000000"}, {"stroke", "#ffffff"}, {"stroke-width", "1.5"}});
+    x += 36;
+    caption("largest positive / negative value, as the report prints it");
+    plainText(kMargin, top + 66,
+              "Row 1 at the bottom, column 1 at the left, as in the report. Colours interpolate "
+              "the joint values between joints; moments are those the report prints for each "
+              "joint. Positive moment: tension on the bottom.",
+              11.5, "start", "normal", "#555555");
+    svg_->close();
+  }
+
+  const SlabPicture& p_;
+  SvgWriter* svg_ = nullptr;
+  double lengthX_ = 1;
+  double lengthY_ = 1;
+  double scale_ = 1;
+  double mapWidth_ = 0;
+  double mapHeight_ = 0;
+  double barHeight_ = 0;
+  double panelHeight_ = 0;
+  double pageHeight_ = 0;
+};
+
+}  // namespace
+
+bool lineLoadApplies(const LineLoad& load) {
+  return (load.orientation == "ROW" || load.orientation == "COLUMN") &&
+         load.endLine > load.startLine;
+}
+
+FieldExtremes findExtremes(const PictureField& field) {
+  FieldExtremes result;
+  const int rows = field.values.rows();
+  const int columns = field.values.cols();
+  int maxRow = 0, maxColumn = 0, minRow = 0, minColumn = 0;
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= columns; ++c) {
+      const double v = field.values(r, c);
+      if (!std::isfinite(v)) continue;
+      if (maxRow == 0 || v > field.values(maxRow, maxColumn)) {
+        maxRow = r;
+        maxColumn = c;
+      }
+      if (minRow == 0 || v < field.values(minRow, minColumn)) {
+        minRow = r;
+        minColumn = c;
+      }
+    }
+  }
+  auto make = [&](int r, int c) {
+    FieldExtreme extreme;
+    extreme.row = r;
+    extreme.column = c;
+    extreme.joint = (r - 1) * columns + c;
+    extreme.value = field.values(r, c);
+    extreme.text = reportText(field.image, extreme.value);
+    return extreme;
+  };
+  if (maxRow != 0 && field.values(maxRow, maxColumn) > 0) {
+    FieldExtreme extreme = make(maxRow, maxColumn);
+    if (!printsAsZero(extreme.text)) result.largest = extreme;
+  }
+  if (minRow != 0 && field.values(minRow, minColumn) < 0) {
+    FieldExtreme extreme = make(minRow, minColumn);
+    if (!printsAsZero(extreme.text)) result.smallest = extreme;
+  }
+  return result;
+}
+
+std::string drawSlabPicture(const SlabPicture& picture) { return PictureDrawer(picture).draw(); }
+
+}  // namespace slab
