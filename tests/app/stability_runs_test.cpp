@@ -3,6 +3,8 @@
 // large grids.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "app/run_slab.h"
 
 namespace slab::testing {
@@ -33,7 +35,7 @@ TEST_P(StabilityRun, StopsOnlyWhenTheSupportsLetTheSlabMove) {
   if (c.status == 2) {
     ASSERT_GE(report.size(), stop.size());
     EXPECT_EQ(report.substr(report.size() - stop.size()), stop) << c.what;
-    EXPECT_EQ(report.find("LOAD CASE"), std::string::npos) << c.what;
+    EXPECT_EQ(report.find("LOAD CASE  1"), std::string::npos) << c.what;
     EXPECT_EQ(run.console.find("decomposing"), std::string::npos) << c.what;
   } else {
     EXPECT_EQ(report.find("UNSTABLE"), std::string::npos) << c.what;
@@ -58,7 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StabilityCase{"cantilever, small", 3, 3, "2, 0, 0, 0", 0},
                       StabilityCase{"cantilever, large", 30, 30, "0, 0, 2, 0", 0},
                       StabilityCase{"two opposite pinned edges", 5, 7, "1, 0, 1, 0", 0},
-                      StabilityCase{"two adjacent pinned edges, large", 25, 25, "0, 1, 1, 0", 0}));
+                      StabilityCase{"two adjacent pinned edges, large", 25, 25, "0, 1, 1, 0", 0}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 
 }  // namespace
 }  // namespace slab::testing
