@@ -117,11 +117,12 @@ ValuedPoint crossing(ValuedPoint a, ValuedPoint b, double level) {
 }
 
 // Sutherland-Hodgman against one level: keeps value >= level (`above`) or
-// value <= level.
+// value < level. A value on the level belongs to the band above it, as in
+// bandOf(), so a piece whose corners lie on a level is not claimed by both.
 ValuedPolygon clipAt(const ValuedPolygon& polygon, double level, bool above) {
   ValuedPolygon out;
   const std::size_t n = polygon.size();
-  auto inside = [&](const ValuedPoint& p) { return above ? p.value >= level : p.value <= level; };
+  auto inside = [&](const ValuedPoint& p) { return above ? p.value >= level : p.value < level; };
   for (std::size_t i = 0; i < n; ++i) {
     const ValuedPoint& p = polygon[i];
     const ValuedPoint& q = polygon[(i + 1) % n];

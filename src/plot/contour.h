@@ -36,7 +36,8 @@ struct GridPoint {
 };
 using GridPolygon = std::vector<GridPoint>;
 
-// The region of each band, bands[k] for levels[k] <= f <= levels[k + 1].
+// The region of each band, bands[k] for levels[k] <= f < levels[k + 1] (the last
+// band takes its upper level too).
 // Between joints the field is interpolated bilinearly on `subdivisions` x
 // `subdivisions` samples per plate. Sample squares lying wholly in one band
 // are merged into rectangles; a square that levels cross is clipped into

@@ -28,8 +28,9 @@ constexpr double kBelowMap = 52;  // edge symbols, column numbers, caption
 constexpr double kBarGap = 30;
 constexpr double kBarWidth = 16;
 constexpr double kBarMinHeight = 200;
-constexpr double kLegendHeight = 92;
+constexpr double kLegendHeight = 100;
 constexpr double kSymbolReach = 10;  // how far edge symbols stand out of the slab
+constexpr const char* kLoadColour = "#6a1b9a";
 constexpr const char* kFont = "DejaVu Sans, Liberation Sans, Arial, Helvetica, sans-serif";
 
 // A rough text width for placing labels: sans-serif digits and capitals run
@@ -326,9 +327,8 @@ class PictureDrawer {
       drawBands(index, field, levels, frame);
       drawGrid(frame);
       drawEdges(frame);
-      drawLoads(frame);
       drawColourBar(field, levels, frame);
-      drawExtremes(field, frame, low == high);
+      drawLoadsAndExtremes(field, frame, low == high);
     } else {
       drawGrid(frame);
       drawEdges(frame);
@@ -496,7 +496,74 @@ class PictureDrawer {
     svg_->close();
   }
 
-  void drawLoads(const MapFrame& f) {
+  // A label waiting for its place: candidate anchor points around what it
+  // names, tried in turn until one keeps clear of what is already placed.
+  struct Label {
+    std::string text;
+    double x = 0;  // the point it names
+    double y = 0;
+    double gap = 8;
+    std::string group;  // attributes of the marker group it belongs to
+  };
+
+  struct Box {
+    double left, top, right, bottom;
+    bool overlaps(const Box& o) const {
+      return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+  };
+
+  static constexpr double kLabelSize = 11.5;
+
+  void placeLabel(const Label& label, const MapFrame& f, std::vector<Box>& taken) {
+    const double w = textWidth(label.text, kLabelSize);
+    const double h = kLabelSize;
+    const double g = label.gap;
+    struct Candidate {
+      double x, y;
+      const char* anchor;
+      double left;
+    };
+    const Candidate candidates[] = {
+        {label.x + g, label.y - g, "start", label.x + g},
+        {label.x - g, label.y - g, "end", label.x - g - w},
+        {label.x + g, label.y + g + h * 0.8, "start", label.x + g},
+        {label.x - g, label.y + g + h * 0.8, "end", label.x - g - w},
+        {label.x, label.y - g - 4, "middle", label.x - w / 2},
+        {label.x, label.y + g + 4 + h * 0.8, "middle", label.x - w / 2},
+        {label.x + g + 6, label.y + h * 0.35, "start", label.x + g + 6},
+        {label.x - g - 6, label.y + h * 0.35, "end", label.x - g - 6 - w},
+    };
+    const Box inside{f.left + 1, f.top + 1, f.right() - 1, f.bottom() - 1};
+    const Box near{f.left - 12, f.top - 16, f.right() + kBarGap - 4, f.bottom() + 4};
+    const Candidate* chosen = nullptr;
+    for (const Box& bounds : {inside, near}) {
+      for (const Candidate& c : candidates) {
+        const Box box{c.left - 1, c.y - h * 0.8 - 1, c.left + w + 1, c.y + h * 0.25 + 1};
+        if (box.left < bounds.left || box.right > bounds.right || box.top < bounds.top ||
+            box.bottom > bounds.bottom) {
+          continue;
+        }
+        if (std::any_of(taken.begin(), taken.end(),
+                        [&](const Box& t) { return t.overlaps(box); })) {
+          continue;
+        }
+        chosen = &c;
+        break;
+      }
+      if (chosen) break;
+    }
+    if (!chosen) chosen = &candidates[0];
+    taken.push_back({chosen->left - 1, chosen->y - h * 0.8 - 1, chosen->left + w + 1,
+                     chosen->y + h * 0.25 + 1});
+    haloText(chosen->x, chosen->y, label.text, kLabelSize, chosen->anchor, true);
+  }
+
+  // The loads, the extreme markers and then all their labels, so that no
+  // label hides a marker or another label where there is room for both.
+  void drawLoadsAndExtremes(const PictureField& field, const MapFrame& f, bool constant) {
+    std::vector<Box> taken;
+    std::vector<Label> loadLabels;
     svg_->open("g", {{"class", "loads"}});
     for (const LineLoad& load : p_.lineLoads) {
       if (!lineLoadApplies(load)) continue;
@@ -528,19 +595,13 @@ class PictureDrawer {
                              {"y1", svgNumber(y1)},
                              {"x2", svgNumber(x2)},
                              {"y2", svgNumber(y2)},
-                             {"stroke", "#6a1b9a"},
+                             {"stroke", kLoadColour},
                              {"stroke-width", "5"},
                              {"stroke-linecap", "round"},
                              {"class", "line-load"}});
-      const std::string label = shortNumber(load.load) + " k/ft";
-      if (row) {
-        const bool topRow = load.lineNumber == p_.rowCount;
-        haloText((x1 + x2) / 2, topRow ? y1 + 18 : y1 - 9, label, 11.5, "middle", true);
-      } else {
-        const bool lastColumn = load.lineNumber == p_.columnCount;
-        haloText(lastColumn ? x1 - 9 : x1 + 9, (y1 + y2) / 2 + 4, label, 11.5,
-                 lastColumn ? "end" : "start", true);
-      }
+      taken.push_back(
+          {std::min(x1, x2) - 4, std::min(y1, y2) - 4, std::max(x1, x2) + 4, std::max(y1, y2) + 4});
+      loadLabels.push_back({shortNumber(load.load) + " k/ft", (x1 + x2) / 2, (y1 + y2) / 2, 9, ""});
     }
     for (const ConcentratedLoad& load : p_.pointLoads) {
       if (!std::isfinite(load.rowPosition) || !std::isfinite(load.columnPosition)) continue;
@@ -553,17 +614,59 @@ class PictureDrawer {
       svg_->element("circle", {{"cx", svgNumber(x)},
                                {"cy", svgNumber(y)},
                                {"r", "4.5"},
-                               {"fill", "#6a1b9a"},
+                               {"fill", kLoadColour},
                                {"stroke", "#ffffff"},
                                {"stroke-width", "1.6"},
                                {"class", "point-load"}});
-      const std::string label = shortNumber(load.load) + " k";
-      const bool roomRight = x + 8 + textWidth(label, 11.5) <= f.right() + 4;
-      const bool roomAbove = y - 8 - 11.5 >= f.top;
-      haloText(roomRight ? x + 7 : x - 7, roomAbove ? y - 7 : y + 17, label, 11.5,
-               roomRight ? "start" : "end", true);
+      taken.push_back({x - 6, y - 6, x + 6, y + 6});
+      loadLabels.push_back({shortNumber(load.load) + " k", x, y, 6, ""});
     }
     svg_->close();
+
+    const FieldExtremes extremes = findExtremes(field);
+    std::vector<std::pair<const FieldExtreme*, bool>> marked;
+    if (extremes.largest) marked.emplace_back(&*extremes.largest, true);
+    if (extremes.smallest) marked.emplace_back(&*extremes.smallest, false);
+    std::vector<Label> extremeLabels;
+    for (const auto& [extreme, largest] : marked) {
+      const double x = f.px((extreme->column - 1) * p_.columnSpacing);
+      const double y = f.py((extreme->row - 1) * p_.rowSpacing);
+      const double s = 6.5;
+      const double tip = largest ? -s : s;
+      PathData path;
+      path.move(x, y + tip).to(x + s, y - tip * 0.7).to(x - s, y - tip * 0.7).close();
+      svg_->element("path", {{"d", path.text()},
+                             {"fill", largest ? "#ffffff" : "#000000"},
+                             {"stroke", largest ? "#000000" : "#ffffff"},
+                             {"stroke-width", "1.5"},
+                             {"stroke-linejoin", "round"}});
+      taken.push_back({x - s - 1, y - s - 1, x + s + 1, y + s + 1});
+      extremeLabels.push_back({std::string(largest ? "max " : "min ") + extreme->text +
+                                   " at joint " + std::to_string(extreme->joint),
+                               x, y, 9, largest ? "max" : "min"});
+    }
+
+    for (std::size_t k = 0; k < extremeLabels.size(); ++k) {
+      const FieldExtreme& extreme = *marked[k].first;
+      svg_->open("g", {{"class", "extreme"},
+                       {"data-field", field.name},
+                       {"data-kind", extremeLabels[k].group},
+                       {"data-joint", std::to_string(extreme.joint)},
+                       {"data-value", extreme.text}});
+      placeLabel(extremeLabels[k], f, taken);
+      svg_->close();
+    }
+    svg_->open("g", {{"class", "load-labels"}});
+    for (const Label& label : loadLabels) placeLabel(label, f, taken);
+    svg_->close();
+
+    if (marked.empty()) {
+      const std::string note =
+          constant && field.values(1, 1) == 0
+              ? "zero at every joint"
+              : "every joint prints as " + reportText(field.image, field.values(1, 1));
+      haloText(f.left + f.width / 2, f.top + f.height / 2 + 4, note, 12, "middle", true);
+    }
   }
 
   void drawColourBar(const PictureField& field, const ContourLevels& levels, const MapFrame& f) {
@@ -601,49 +704,6 @@ class PictureDrawer {
     svg_->close();
   }
 
-  void drawExtremeMarker(const PictureField& field, const FieldExtreme& extreme, bool largest,
-                         const MapFrame& f) {
-    const double x = f.px((extreme.column - 1) * p_.columnSpacing);
-    const double y = f.py((extreme.row - 1) * p_.rowSpacing);
-    svg_->open("g", {{"class", "extreme"},
-                     {"data-field", field.name},
-                     {"data-kind", largest ? "max" : "min"},
-                     {"data-joint", std::to_string(extreme.joint)},
-                     {"data-value", extreme.text}});
-    const double s = 6.5;
-    const double tip = largest ? -s : s;
-    PathData path;
-    path.move(x, y + tip).to(x + s, y - tip * 0.7).to(x - s, y - tip * 0.7).close();
-    svg_->element("path", {{"d", path.text()},
-                           {"fill", largest ? "#ffffff" : "#000000"},
-                           {"stroke", largest ? "#000000" : "#ffffff"},
-                           {"stroke-width", "1.5"},
-                           {"stroke-linejoin", "round"}});
-    const std::string label = std::string(largest ? "max " : "min ") + extreme.text + " at joint " +
-                              std::to_string(extreme.joint);
-    const double size = 11.5;
-    const double width = textWidth(label, size);
-    const bool right = x + 10 + width <= f.right() || x - 10 - width < f.left - kMapIndent;
-    double ty = largest ? y - 9 : y + 18;
-    if (ty - size < f.top - 4) ty = y + 18;
-    if (ty > f.bottom() + 4) ty = y - 9;
-    haloText(right ? x + 9 : x - 9, ty, label, size, right ? "start" : "end", true);
-    svg_->close();
-  }
-
-  void drawExtremes(const PictureField& field, const MapFrame& f, bool constant) {
-    const FieldExtremes extremes = findExtremes(field);
-    if (extremes.largest) drawExtremeMarker(field, *extremes.largest, true, f);
-    if (extremes.smallest) drawExtremeMarker(field, *extremes.smallest, false, f);
-    if (!extremes.largest && !extremes.smallest) {
-      const std::string note =
-          constant && field.values(1, 1) == 0
-              ? "zero at every joint"
-              : "every joint prints as " + reportText(field.image, field.values(1, 1));
-      haloText(f.left + f.width / 2, f.top + f.height / 2 + 4, note, 12, "middle", true);
-    }
-  }
-
   void drawAxes(const MapFrame& f) {
     svg_->open("g", {{"class", "axes"}, {"fill", "#333333"}});
     const double below = f.bottom() + kSymbolReach + 14;
@@ -662,7 +722,7 @@ class PictureDrawer {
               11, "middle", "normal", "#555555");
     const int rowStep = lineStep(p_.rowSpacing * f.scale, 16);
     double lastY = 1e9;
-    const double left = f.left - kSymbolReach - 5;
+    const double left = f.left - kSymbolReach - 8;
     for (int r = 1; r <= p_.rowCount; ++r) {
       if (!(r == 1 || r % rowStep == 0 || r == p_.rowCount)) continue;
       const double y = f.py((r - 1) * p_.rowSpacing);
@@ -688,10 +748,10 @@ class PictureDrawer {
     svg_->open("g", {{"class", "legend"}});
     line(kMargin, top + 6, kPageWidth - kMargin, top + 6, "#999999", 1);
     double x = kMargin;
-    const double y = top + 34;
+    double y = top + 30;
     auto caption = [&](const std::string& text) {
       plainText(x, y + 4, text, 12);
-      x += textWidth(text, 12) + 26;
+      x += textWidth(text, 12) + 30;
     };
     drawEdge(kFree, x, y, x + 44, y, 0, 1);
     x += 52;
@@ -705,30 +765,39 @@ class PictureDrawer {
     svg_->element("circle", {{"cx", svgNumber(x + 6)},
                              {"cy", svgNumber(y)},
                              {"r", "4.5"},
-                             {"fill", "#6a1b9a"},
+                             {"fill", kLoadColour},
                              {"stroke", "#ffffff"},
                              {"stroke-width", "1.6"}});
     x += 18;
-    caption("point load (kips, + down)");
-    line(x, y, x + 36, y, "#6a1b9a", 5);
+    caption("point load, kips (k)");
+    line(x, y, x + 36, y, kLoadColour, 5);
     x += 44;
-    caption("line load (kips/ft)");
+    caption("line load, kips per foot (k/ft)");
+
+    x = kMargin;
+    y = top + 56;
     PathData up;
     up.move(x + 6, y - 6.5).to(x + 12.5, y + 4.55).to(x - 0.5, y + 4.55).close();
+    svg_->element("path", {{"d", up.text()},
+                           {"fill", "#ffffff"},
+                           {"stroke", "#000000"},
+                           {"stroke-width", "1.5"},
+                           {"stroke-linejoin", "round"}});
+    x += 20;
+    caption("largest positive value");
     PathData down;
-    down.move(x + 22, y + 6.5).to(x + 28.5, y - 4.55).to(x + 15.5, y - 4.55).close();
-    svg_->element(
-        "path",
-        {{"d", up.text()}, {"fill", "#ffffff"}, {"stroke", "#000000"}, {"stroke-width", "1.5"}});
-    svg_->element(
-        "path",
-        {{"d", down.text()}, {"fill", "#000000"}, {"stroke", "#ffffff"}, {"stroke-width", "1.5"}});
-    x += 36;
-    caption("largest positive / negative value, as the report prints it");
-    plainText(kMargin, top + 66,
+    down.move(x + 6, y + 6.5).to(x + 12.5, y - 4.55).to(x - 0.5, y - 4.55).close();
+    svg_->element("path", {{"d", down.text()},
+                           {"fill", "#000000"},
+                           {"stroke", "#ffffff"},
+                           {"stroke-width", "1.5"},
+                           {"stroke-linejoin", "round"}});
+    x += 20;
+    caption("largest negative value (joint and value as the report prints them)");
+    plainText(kMargin, top + 82,
               "Row 1 at the bottom, column 1 at the left, as in the report. Colours interpolate "
-              "the joint values between joints; moments are those the report prints for each "
-              "joint. Positive moment: tension on the bottom.",
+              "the joint values between joints; each joint's moments are those the report prints. "
+              "Loads act downward when positive.",
               11.5, "start", "normal", "#555555");
     svg_->close();
   }
