@@ -58,17 +58,6 @@ void SvgWriter::textElement(std::string_view name, std::initializer_list<SvgAttr
   out_ += ">\n";
 }
 
-void SvgWriter::comment(std::string_view text) {
-  // "--" may not stand inside a comment.
-  std::string safe;
-  for (char c : text) {
-    if (c == '-' && !safe.empty() && safe.back() == '-') safe += ' ';
-    safe += c;
-  }
-  if (!safe.empty() && safe.back() == '-') safe += ' ';
-  out_ += "<!-- " + xmlEscape(safe) + " -->\n";
-}
-
 std::string SvgWriter::finish() {
   while (!openElements_.empty()) close();
   return std::move(out_);

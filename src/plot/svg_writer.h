@@ -29,7 +29,6 @@ class SvgWriter {
   // <name attributes...>text</name>; `text` is UTF-8, escaped here.
   void textElement(std::string_view name, std::initializer_list<SvgAttribute> attributes,
                    std::string_view text);
-  void comment(std::string_view text);
 
   // Closes everything still open and gives the document.
   std::string finish();
