@@ -12,9 +12,11 @@ namespace slab {
 
 namespace {
 
-// Ratios below this are taken as whole multiples of the step, so that
-// 0.30000000000000004 / 0.1 does not open a band of its own.
-constexpr double kLevelSlack = 1e-9;
+// Values within a thousandth of a step beyond a level are taken as on it,
+// so that 0.30000000000000004 with a step of 0.1, or a deflection of
+// -0.00001 inches beside 13.9, does not open a band of its own; the outermost
+// bands hold such values (see contourBands).
+constexpr double kLevelSlack = 1e-3;
 
 double powerOfTen(int exponent) {
   // Division by an exact power keeps 0.1, 0.01, ... at their nearest doubles.

@@ -13,7 +13,8 @@
 namespace slab {
 
 // Contour levels at round values: every multiple of `step` from the first
-// level at or below the smallest value to the first at or above the largest.
+// level at or below the smallest value to the first at or above the largest
+// (a value less than a thousandth of a step beyond a level counts as on it).
 // Band k (0-based) runs from levels[k] to levels[k + 1].
 struct ContourLevels {
   std::vector<double> levels;

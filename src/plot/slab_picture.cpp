@@ -407,8 +407,8 @@ class PictureDrawer {
     svg_->close();
   }
 
-  // Every grid line when they stand at least five pixels apart, else every
-  // second, fifth, tenth...
+  // Every grid line when they stand far enough apart, else every second,
+  // fifth, tenth... (the lines of the numbered columns and rows).
   static int lineStep(double pixelsApart, double wanted) {
     static constexpr int steps[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
     for (int step : steps) {
@@ -422,18 +422,18 @@ class PictureDrawer {
                      {"stroke", "#000000"},
                      {"stroke-opacity", "0.2"},
                      {"stroke-width", "0.6"}});
-    const int columnStep = lineStep(p_.columnSpacing * frame.scale, 5);
+    const int columnStep = lineStep(p_.columnSpacing * frame.scale, 7);
     for (int c = 2; c < p_.columnCount; ++c) {
-      if ((c - 1) % columnStep != 0) continue;
+      if (columnStep > 1 && c % columnStep != 0) continue;
       const double x = frame.px((c - 1) * p_.columnSpacing);
       svg_->element("line", {{"x1", svgNumber(x)},
                              {"y1", svgNumber(frame.top)},
                              {"x2", svgNumber(x)},
                              {"y2", svgNumber(frame.bottom())}});
     }
-    const int rowStep = lineStep(p_.rowSpacing * frame.scale, 5);
+    const int rowStep = lineStep(p_.rowSpacing * frame.scale, 7);
     for (int r = 2; r < p_.rowCount; ++r) {
-      if ((r - 1) % rowStep != 0) continue;
+      if (rowStep > 1 && r % rowStep != 0) continue;
       const double y = frame.py((r - 1) * p_.rowSpacing);
       svg_->element("line", {{"x1", svgNumber(frame.left)},
                              {"y1", svgNumber(y)},
@@ -730,17 +730,23 @@ class PictureDrawer {
       plainText(left, y + 4, std::to_string(r), 10.5, "end", "normal", "#333333");
       lastY = y;
     }
-    const double cx = f.left - kMapIndent + 8;
-    const double cy = f.top + f.height / 2;
-    svg_->textElement(
-        "text",
-        {{"x", svgNumber(cx)},
-         {"y", svgNumber(cy)},
-         {"font-size", "11"},
-         {"text-anchor", "middle"},
-         {"fill", "#555555"},
-         {"transform", "rotate(-90 " + svgNumber(cx) + " " + svgNumber(cy) + ")"}},
-        "row (y up, " + shortNumber(static_cast<float>(p_.rowSpacing)) + " ft apart)");
+    // The row caption stands along the left side, shortened or left out
+    // when the slab is too low for it.
+    std::string rowCaption =
+        "row (y up, " + shortNumber(static_cast<float>(p_.rowSpacing)) + " ft apart)";
+    if (textWidth(rowCaption, 11) + 8 > f.height) rowCaption = "row";
+    if (textWidth(rowCaption, 11) + 4 <= f.height) {
+      const double cx = f.left - kMapIndent + 8;
+      const double cy = f.top + f.height / 2;
+      svg_->textElement("text",
+                        {{"x", svgNumber(cx)},
+                         {"y", svgNumber(cy)},
+                         {"font-size", "11"},
+                         {"text-anchor", "middle"},
+                         {"fill", "#555555"},
+                         {"transform", "rotate(-90 " + svgNumber(cx) + " " + svgNumber(cy) + ")"}},
+                        rowCaption);
+    }
     svg_->close();
   }
 

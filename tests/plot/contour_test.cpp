@@ -41,8 +41,9 @@ TEST(ChooseLevels, RoundStepsAboutElevenBandsCoveringTheRange) {
     double low, high, step;
   };
   const Case cases[] = {
-      {0.0, 1.0, 0.1},   {-1.3474, 1.7191, 0.25}, {0.0, 0.06880, 0.005},  {-19.9881, 4.1, 2.5},
-      {-5.5, -0.2, 0.5}, {1200, 9800, 1000},      {-0.0142, 3.8299, 0.5}, {0.0, 0.18481, 0.02},
+      {0.0, 1.0, 0.1},        {-1.3474, 1.7191, 0.25}, {0.0, 0.06880, 0.005},
+      {-19.9881, 4.1, 2.5},   {-5.5, -0.2, 0.5},       {1200, 9800, 1000},
+      {-0.0142, 3.8299, 0.5}, {0.0, 0.18481, 0.02},    {-0.00001, 13.89362, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.low << " .. " << c.high);
@@ -50,8 +51,10 @@ TEST(ChooseLevels, RoundStepsAboutElevenBandsCoveringTheRange) {
     EXPECT_NEAR(levels.step, c.step, c.step * 1e-12);
     ASSERT_GE(levels.bandCount(), 7);
     EXPECT_LE(levels.bandCount(), 14);
-    EXPECT_LE(levels.levels.front(), c.low);
-    EXPECT_GE(levels.levels.back(), c.high);
+    // Covered, up to a thousandth of a step (a deflection of -0.00001 beside
+    // 13.9 inches opens no band below zero).
+    EXPECT_LE(levels.levels.front(), c.low + 1e-3 * levels.step);
+    EXPECT_GE(levels.levels.back(), c.high - 1e-3 * levels.step);
     EXPECT_GT(levels.levels.front() + levels.step, c.low) << "no empty band below";
     EXPECT_LT(levels.levels.back() - levels.step, c.high) << "no empty band above";
     for (std::size_t k = 0; k < levels.levels.size(); ++k) {
