@@ -1,0 +1,100 @@
+#include "fuzz_input.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/analysis.h"
+#include "model/echo.h"
+#include "model/grid_model.h"
+#include "model/input_reader.h"
+#include "model/model_reader.h"
+#include "platform/byte_sink.h"
+#include "platform/console.h"
+#include "platform/run_error.h"
+#include "report/dialogue.h"
+#include "report/report_writer.h"
+#include "results/results_report.h"
+#include "solver/decomposition.h"
+
+namespace slab::fuzz {
+namespace {
+
+// A console that hands out a fixed list of answers, like a file of answers
+// on standard input; at its end the dialogue stops the run.
+class AnswerConsole : public Console {
+ public:
+  explicit AnswerConsole(std::vector<std::string> answers) : answers_(std::move(answers)) {}
+
+  void write(std::string_view text) override { screen_.append(text); }
+  void flush() override {}
+  void clearScreen() override {}
+  void placeCursor(int, int) override {}
+  std::optional<std::string> readLine() override {
+    if (next_ >= answers_.size()) return std::nullopt;
+    return answers_[next_++];
+  }
+  std::optional<char> readKey() override {
+    while (next_ < answers_.size() && answers_[next_].empty()) ++next_;
+    if (next_ >= answers_.size()) return std::nullopt;
+    return answers_[next_++][0];
+  }
+  void pause(int) override {
+    if (next_ < answers_.size()) ++next_;
+  }
+
+ private:
+  std::vector<std::string> answers_;
+  std::size_t next_ = 0;
+  std::string screen_;
+};
+
+// Answers that print every table: all displacements in odd load cases,
+// selected sections (a row and a column, the ends given both ways round,
+// always inside the smallest grid) in even ones, and the joint moments.
+std::vector<std::string> answersForLoadCases(int loadCases) {
+  std::vector<std::string> answers;
+  for (int number = 1; number <= loadCases; ++number) {
+    if (number % 2 == 1) {
+      answers.insert(answers.end(), {"Y", "A", "Y"});
+    } else {
+      answers.insert(answers.end(), {"Y", "S", "2", "ROW", "1", "2,1", "COLUMN", "2", "1,2", "Y"});
+    }
+  }
+  return answers;
+}
+
+}  // namespace
+
+void runDataFile(std::string_view bytes) {
+  InputReader reader("fuzz.dat", std::string(bytes));
+  SlabModel model;
+  StringSink reportBytes;
+  ReportWriter report(reportBytes);
+  try {
+    readStructure(reader, model);
+    if (model.horizontalLineCount > kMaxGridLines || model.verticalLineCount > kMaxGridLines) {
+      return;
+    }
+    deriveCounts(model);
+    createArrays(model);
+    echoAndRestrain(model, report, "11-14-2023");
+    echoPlateTable(report, model);
+
+    const int loadCases = std::min(model.loadCaseCount, kMaxLoadCases);
+    AnswerConsole console(answersForLoadCases(loadCases));
+    Dialogue dialogue(console, &report);
+    formAndDecompose(model, &dialogue.screen());
+    for (int number = 1; number <= loadCases; ++number) {
+      const LoadCase loadCase = runLoadCase(reader, model, report, number);
+      reportResults(model, dialogue, report, number, loadCase.title);
+      report.line();
+    }
+  } catch (const InputError&) {
+  } catch (const UnstableStructure&) {
+  } catch (const RunError&) {
+  }
+}
+
+}  // namespace slab::fuzz

@@ -1,0 +1,23 @@
+// One pass of the program's input handling over an arbitrary data file:
+// reading the structure block, the grid model, the whole echo and, for a file
+// that reads and whose grid is small, the analysis and every results table.
+// The fuzzer and the corpus replay in the normal test suite both call it.
+//
+// Input errors, an unstable slab and the end of the scripted answers are the
+// program's own ways to stop and are swallowed here; anything else (a crash,
+// a sanitizer report, an exception of another type) is a finding.
+#pragma once
+
+#include <string_view>
+
+namespace slab::fuzz {
+
+// Grids beyond this many lines either way are read and checked but not
+// analysed, so that one input takes milliseconds, not seconds.
+inline constexpr int kMaxGridLines = 12;
+// At most this many load cases are read and solved.
+inline constexpr int kMaxLoadCases = 4;
+
+void runDataFile(std::string_view bytes);
+
+}  // namespace slab::fuzz
