@@ -229,13 +229,16 @@ int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out,
     const InputFile input = readInputFile(options.input);
     prepareFolder(options.outputFolder);
     const std::filesystem::path folder(options.outputFolder);
+    int written = 0;
     analyseForPictures(options.input, input.contents, reportDate(),
                        [&](const SlabPicture& picture) {
                          const std::filesystem::path path =
                              folder / pictureFileName(options.input, picture.loadCaseNumber);
                          writePicture(path, drawSlabPicture(picture));
                          out << path.string() << "\n";
+                         ++written;
                        });
+    if (written == 0) err << "slab-plot: '" << options.input << "' has no load case to draw\n";
   } catch (const InputError& error) {
     err << error.what() << "\n";
     return 1;

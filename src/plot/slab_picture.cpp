@@ -661,10 +661,8 @@ class PictureDrawer {
     svg_->close();
 
     if (marked.empty()) {
-      const std::string note =
-          constant && field.values(1, 1) == 0
-              ? "zero at every joint"
-              : "every joint prints as " + reportText(field.image, field.values(1, 1));
+      const std::string note = constant && field.values(1, 1) == 0 ? "zero at every joint"
+                                                                   : "every joint prints as zero";
       haloText(f.left + f.width / 2, f.top + f.height / 2 + 4, note, 12, "middle", true);
     }
   }
