@@ -53,7 +53,7 @@ const char* const kUsage =
 
 struct PlotOptions {
   std::string input;
-  std::string outputFolder = ".";
+  std::string outputFolder;  // empty: the current folder
   bool help = false;
   bool version = false;
 };
@@ -120,6 +120,7 @@ void writePicture(const std::filesystem::path& path, const std::string& svg) {
 }
 
 void prepareFolder(const std::string& folder) {
+  if (folder.empty()) return;
   std::error_code error;
   const std::filesystem::path path(folder);
   if (std::filesystem::exists(path, error)) {

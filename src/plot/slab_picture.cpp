@@ -534,22 +534,27 @@ class PictureDrawer {
         {label.x + g + 6, label.y + h * 0.35, "start", label.x + g + 6},
         {label.x - g - 6, label.y + h * 0.35, "end", label.x - g - 6 - w},
     };
+    // Inside the slab and clear of the rest; else just outside it (above no
+    // higher than the edge symbols, so never over the panel's heading) and
+    // clear; else inside it over whatever is there.
     const Box inside{f.left + 1, f.top + 1, f.right() - 1, f.bottom() - 1};
-    const Box near{f.left - 12, f.top - 16, f.right() + kBarGap - 4, f.bottom() + 4};
+    const Box near{f.left - 12, f.top - kSymbolReach - 2, f.right() + kBarGap - 4, f.bottom() + 4};
+    auto fits = [&](const Candidate& c, const Box& bounds, bool clear) {
+      const Box box{c.left - 1, c.y - h * 0.8 - 1, c.left + w + 1, c.y + h * 0.25 + 1};
+      if (box.left < bounds.left || box.right > bounds.right || box.top < bounds.top ||
+          box.bottom > bounds.bottom) {
+        return false;
+      }
+      return !clear || std::none_of(taken.begin(), taken.end(),
+                                    [&](const Box& t) { return t.overlaps(box); });
+    };
     const Candidate* chosen = nullptr;
-    for (const Box& bounds : {inside, near}) {
+    for (const auto& [bounds, clear] : {std::pair{inside, true}, {near, true}, {inside, false}}) {
       for (const Candidate& c : candidates) {
-        const Box box{c.left - 1, c.y - h * 0.8 - 1, c.left + w + 1, c.y + h * 0.25 + 1};
-        if (box.left < bounds.left || box.right > bounds.right || box.top < bounds.top ||
-            box.bottom > bounds.bottom) {
-          continue;
+        if (fits(c, bounds, clear)) {
+          chosen = &c;
+          break;
         }
-        if (std::any_of(taken.begin(), taken.end(),
-                        [&](const Box& t) { return t.overlaps(box); })) {
-          continue;
-        }
-        chosen = &c;
-        break;
       }
       if (chosen) break;
     }
