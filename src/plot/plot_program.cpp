@@ -74,14 +74,15 @@ PlotOptions parseArguments(const std::vector<std::string>& arguments) {
       } else if (argument == "--version") {
         options.version = true;
       } else if (argument == "-o" || argument == "--output") {
-        if (i + 1 >= arguments.size())
+        if (i + 1 >= arguments.size()) {
           throw std::invalid_argument("option " + argument + " needs a folder");
+        }
         if (output) throw std::invalid_argument("only one output folder may be given");
         output = arguments[++i];
-      } else if (argument.rfind("--output=", 0) == 0 ||
-                 (argument.rfind("-o", 0) == 0 && argument[1] == 'o')) {
+      } else if (argument.starts_with("--output=") || argument.starts_with("-o")) {
+        // --output=DIR, or -oDIR as short options are often joined
         if (output) throw std::invalid_argument("only one output folder may be given");
-        output = argument[1] == 'o' ? argument.substr(2) : argument.substr(9);
+        output = argument.substr(argument.starts_with("--") ? 9 : 2);
       } else {
         throw std::invalid_argument("unknown option '" + argument + "'");
       }

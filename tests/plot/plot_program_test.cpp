@@ -60,6 +60,8 @@ TEST(PlotCommandLine, MisuseHelpAndVersion) {
       {{"a.dat", "-o", "x", "-o", "y"}, 64, "", "only one output folder"},
       {{"a.dat", "--colour"}, 64, "", "unknown option '--colour'"},
       {{"a.dat", "--output="}, 64, "", "the output folder name is empty"},
+      {{"a.dat", "-ox", "--output=y"}, 64, "", "only one output folder"},
+      {{"--output=/no/such/x", "-oz"}, 64, "", "only one output folder"},
       {{"--help"}, 0, "Usage: slab-plot INPUT.dat [-o DIR]", ""},
       {{"a.dat", "-h"}, 0, "Exit status: 0 done", ""},
       {{"--version"}, 0, "slab-plot ", ""},
