@@ -32,8 +32,17 @@ ContourLevels levelsOfStep(double minimum, double maximum, double step) {
   result.step = step;
   const double first = std::floor(minimum / step + kLevelSlack);
   const double last = std::ceil(maximum / step - kLevelSlack);
-  for (double k = first; k <= last; k += 1) result.levels.push_back(k * step);
-  if (result.levels.size() < 2) result.levels.push_back((last + 1) * step);
+  // Counted in integers: near 1e16 steps, k + 1 would equal k.
+  const int bands = static_cast<int>(last - first);
+  for (int i = 0; i <= bands; ++i) result.levels.push_back((first + i) * step);
+  return result;
+}
+
+// Two levels at the extremes, for fields beyond what round steps can cover.
+ContourLevels plainLevels(double minimum, double maximum) {
+  ContourLevels result;
+  result.levels = {minimum, maximum};
+  result.step = maximum - minimum;
   return result;
 }
 
@@ -48,6 +57,7 @@ ContourLevels chooseLevels(double minimum, double maximum) {
     if (magnitude > 0) {
       const int exponent = static_cast<int>(std::floor(std::log10(magnitude))) - 1;
       step = powerOfTen(exponent);
+      if (!(step > 0) || !std::isfinite(step)) step = magnitude;
     }
     ContourLevels result;
     result.step = step;
@@ -56,6 +66,7 @@ ContourLevels chooseLevels(double minimum, double maximum) {
   }
 
   const double range = maximum - minimum;
+  if (!std::isfinite(range)) return plainLevels(minimum, maximum);
   const int exponent = static_cast<int>(std::floor(std::log10(range)));
   constexpr std::array<double, 4> mantissas{1.0, 2.0, 2.5, 5.0};
   constexpr int targetBands = 11;
@@ -66,6 +77,7 @@ ContourLevels chooseLevels(double minimum, double maximum) {
   for (int e = exponent - 2; e <= exponent + 1; ++e) {
     for (double mantissa : mantissas) {
       const double step = scaled(mantissa, e);
+      if (!(step > 0) || !std::isfinite(step)) continue;
       const double first = std::floor(minimum / step + kLevelSlack);
       const double last = std::ceil(maximum / step - kLevelSlack);
       const double bands = last - first;
@@ -78,11 +90,12 @@ ContourLevels chooseLevels(double minimum, double maximum) {
       }
     }
   }
+  if (best.levels.size() < 2) return plainLevels(minimum, maximum);
   return best;
 }
 
 int levelDecimals(double step) {
-  if (!(step > 0)) return 0;
+  if (!(step > 0) || !std::isfinite(step)) return 0;
   const int exponent = static_cast<int>(std::floor(std::log10(step) + kLevelSlack));
   const double mantissa = step / powerOfTen(exponent);
   const bool quarter = std::fabs(mantissa - 2.5) < 1e-6;

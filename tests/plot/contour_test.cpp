@@ -73,6 +73,27 @@ TEST(ChooseLevels, ConstantFieldGetsOneBandAroundItsValue) {
   }
 }
 
+// Values no slab should give, yet a data file can ask for: levels still
+// come back finite, ordered and few, without hanging.
+TEST(ChooseLevels, ExtremeMagnitudesStillGiveFewOrderedLevels) {
+  const std::pair<double, double> cases[] = {{-1e308, 1e308}, {0, 1e-320},        {5e-324, 5e-324},
+                                             {1e300, 1e300},  {1e20, 1e20 + 1e5}, {-1e-300, 1e-300},
+                                             {-2e307, -1e307}};
+  for (const auto& [low, high] : cases) {
+    SCOPED_TRACE(::testing::Message() << low << " .. " << high);
+    const ContourLevels levels = chooseLevels(low, high);
+    ASSERT_GE(levels.bandCount(), 1);
+    EXPECT_LE(levels.bandCount(), 14);
+    for (std::size_t k = 0; k < levels.levels.size(); ++k) {
+      EXPECT_TRUE(std::isfinite(levels.levels[k]));
+      if (k > 0) {
+        EXPECT_GE(levels.levels[k], levels.levels[k - 1]);
+      }
+    }
+    EXPECT_LE(levelDecimals(levels.step), 330);
+  }
+}
+
 TEST(LevelDecimals, EnoughToPrintEveryLevel) {
   const std::pair<double, int> cases[] = {{1000, 0}, {25, 0},   {5, 0},    {2.5, 1},
                                           {0.5, 1},  {0.25, 2}, {0.02, 2}, {0.005, 3}};

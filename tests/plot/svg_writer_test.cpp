@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "plot/external_tools.h"
 #include "plot/slab_picture.h"
 
@@ -109,6 +111,27 @@ TEST(SlabPictureSvg, MadeUpSlabParsesAsXmlAndShowsItsTexts) {
   const auto folder = testing::scratchFolder("made-up");
   testing::spill(folder / "made-up.svg", svg);
   EXPECT_EQ(testing::xmlProblems(folder / "made-up.svg"), "");
+}
+
+// Fields no sound slab gives (values near the end of the double range, a
+// value that is not a number, a slab of extreme proportions) still give a
+// well-formed picture.
+TEST(SlabPictureSvg, ExtremeFieldsStillGiveWellFormedPictures) {
+  SlabPicture picture = madeUpSlab();
+  picture.rowSpacing = 1e-6;
+  picture.columnSpacing = 1e6;
+  picture.fields[0].values(2, 2) = std::numeric_limits<double>::quiet_NaN();
+  picture.fields[1].values.fill(1e308);
+  picture.fields[1].values(1, 1) = -1e308;
+  picture.fields[2].values.fill(1e-320);
+  const std::string svg = drawSlabPicture(picture);
+  EXPECT_NE(svg.find("values not finite: no map drawn"), std::string::npos);
+  EXPECT_EQ(svg.find("nan"), std::string::npos);
+  EXPECT_EQ(svg.find("inf"), std::string::npos);
+  if (!testing::haveProgram("xmllint")) GTEST_SKIP() << "xmllint is not installed";
+  const auto folder = testing::scratchFolder("extreme");
+  testing::spill(folder / "extreme.svg", svg);
+  EXPECT_EQ(testing::xmlProblems(folder / "extreme.svg"), "");
 }
 
 // A field that is positive in one corner and negative in the other gets
