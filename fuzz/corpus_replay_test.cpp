@@ -34,18 +34,34 @@ std::string contentsOf(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-class CorpusReplay : public ::testing::TestWithParam<const char*> {};
+struct Folder {
+  const char* name;
+  void (*run)(std::string_view);
+};
 
-TEST_P(CorpusReplay, EveryFileReadsAndStopsCleanly) {
-  const auto files = filesIn(GetParam());
-  if (files.empty()) GTEST_SKIP() << "no files in fuzz/" << GetParam();
+class CorpusReplay : public ::testing::TestWithParam<Folder> {};
+
+TEST_P(CorpusReplay, EveryFileRunsAndStopsCleanly) {
+  const auto files = filesIn(GetParam().name);
+  if (files.empty()) GTEST_SKIP() << "no files in fuzz/" << GetParam().name;
   for (const auto& file : files) {
     SCOPED_TRACE(file.filename().string());
-    EXPECT_NO_THROW(runDataFile(contentsOf(file)));
+    EXPECT_NO_THROW(GetParam().run(contentsOf(file)));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay, ::testing::Values("corpus", "regressions"));
+INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay,
+                         ::testing::Values(Folder{"corpus", runDataFile},
+                                           Folder{"regressions", runDataFile},
+                                           Folder{"dialogue-corpus", runResultsDialogue},
+                                           Folder{"dialogue-regressions", runResultsDialogue}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace slab::fuzz

@@ -65,7 +65,52 @@ std::vector<std::string> answersForLoadCases(int loadCases) {
   return answers;
 }
 
+// A solved 4 x 5 slab, pinned on two edges and fixed on one, with a
+// uniform, a point and a line load; the results dialogue works on a copy.
+const SlabModel& solvedSlab() {
+  static const SlabModel solved = [] {
+    InputReader reader("dialogue.dat",
+                       "DIALOGUE SLAB\nT\n4, 5, 5, 5, 8, 3600, 0.2, 1\n1, 2, 0, 1\n\"CASE\"\n"
+                       "0.1, 1, 1\n2.5, 3.5, 8\nROW, 4, 1, 5, 0.5\n");
+    SlabModel model;
+    StringSink discarded;
+    ReportWriter report(discarded);
+    readModel(reader, model);
+    echoAndRestrain(model, report, "11-14-2023");
+    formAndDecompose(model, nullptr);
+    runLoadCase(reader, model, report, 1);
+    return model;
+  }();
+  return solved;
+}
+
+std::vector<std::string> answerLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string line(bytes.substr(start, end - start));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace
+
+void runResultsDialogue(std::string_view answers) {
+  SlabModel model = solvedSlab();
+  AnswerConsole console(answerLines(answers));
+  StringSink reportBytes;
+  ReportWriter report(reportBytes);
+  Dialogue dialogue(console, &report);
+  try {
+    reportResults(model, dialogue, report, 1, "CASE");
+  } catch (const RunError&) {
+  }
+}
 
 void runDataFile(std::string_view bytes) {
   InputReader reader("fuzz.dat", std::string(bytes));

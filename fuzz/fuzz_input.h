@@ -1,7 +1,12 @@
-// One pass of the program's input handling over an arbitrary data file:
-// reading the structure block, the grid model, the whole echo and, for a file
-// that reads and whose grid is small, the analysis and every results table.
-// The fuzzer and the corpus replay in the normal test suite both call it.
+// One pass of the program's input handling over arbitrary bytes, as the
+// fuzzers and the corpus replay in the normal test suite run it.
+//
+// runDataFile: the bytes are an input data file; reading the structure
+// block, the grid model, the whole echo and, for a file that reads and whose
+// grid is small, the analysis and every results table.
+// runResultsDialogue: the bytes are the answers typed at the results of one
+// solved load case (the displacement, section and moment questions), one
+// answer a line.
 //
 // Input errors, an unstable slab and the end of the scripted answers are the
 // program's own ways to stop and are swallowed here; anything else (a crash,
@@ -19,5 +24,6 @@ inline constexpr int kMaxGridLines = 12;
 inline constexpr int kMaxLoadCases = 4;
 
 void runDataFile(std::string_view bytes);
+void runResultsDialogue(std::string_view answers);
 
 }  // namespace slab::fuzz
