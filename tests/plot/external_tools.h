@@ -63,7 +63,7 @@ inline int renderToPng(const std::filesystem::path& file, const std::filesystem:
   if (::geteuid() == 0) command += " --no-sandbox";  // Chromium refuses root otherwise
   command +=
       " --disable-gpu --disable-background-networking --disable-component-update"
-      " --disable-sync --no-first-run --hide-scrollbars --user-data-dir='" +
+      " --disable-sync --disable-dev-shm-usage --no-first-run --hide-scrollbars --user-data-dir='" +
       profile.string() + "' --screenshot='" + png.string() +
       "' --window-size=" + std::to_string(width) + "," + std::to_string(height) + " 'file://" +
       file.string() + "' > /dev/null 2>&1";
