@@ -34,34 +34,26 @@ std::string contentsOf(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-struct Folder {
-  const char* name;
-  void (*run)(std::string_view);
-};
-
-class CorpusReplay : public ::testing::TestWithParam<Folder> {};
-
-TEST_P(CorpusReplay, EveryFileRunsAndStopsCleanly) {
-  const auto files = filesIn(GetParam().name);
-  if (files.empty()) GTEST_SKIP() << "no files in fuzz/" << GetParam().name;
+// Every file of the seed folder and of its regressions folder (which may
+// still be empty) goes through `run` without an escaping exception.
+void replay(const char* seeds, const char* regressions, void (*run)(std::string_view)) {
+  const auto seedFiles = filesIn(seeds);
+  ASSERT_FALSE(seedFiles.empty()) << "no seeds in fuzz/" << seeds;
+  auto files = filesIn(regressions);
+  files.insert(files.end(), seedFiles.begin(), seedFiles.end());
   for (const auto& file : files) {
-    SCOPED_TRACE(file.filename().string());
-    EXPECT_NO_THROW(GetParam().run(contentsOf(file)));
+    SCOPED_TRACE(file.parent_path().filename().string() + "/" + file.filename().string());
+    EXPECT_NO_THROW(run(contentsOf(file)));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay,
-                         ::testing::Values(Folder{"corpus", runDataFile},
-                                           Folder{"regressions", runDataFile},
-                                           Folder{"dialogue-corpus", runResultsDialogue},
-                                           Folder{"dialogue-regressions", runResultsDialogue}),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (c == '-') c = '_';
-                           }
-                           return name;
-                         });
+TEST(CorpusReplay, DataFilesOfTheCorpusAndTheRegressions) {
+  replay("corpus", "regressions", runDataFile);
+}
+
+TEST(CorpusReplay, AnswersOfTheDialogueCorpusAndItsRegressions) {
+  replay("dialogue-corpus", "dialogue-regressions", runResultsDialogue);
+}
 
 }  // namespace
 }  // namespace slab::fuzz
