@@ -498,77 +498,140 @@ class PictureDrawer {
 
   // A label waiting for its place: candidate anchor points around what it
   // names, tried in turn until one keeps clear of what is already placed.
+  // A line load's label may stand anywhere along its line, the middle first.
   struct Label {
     std::string text;
-    double x = 0;  // the point it names
+    double x = 0;  // the point it names, or one end of the line it names
     double y = 0;
     double gap = 8;
     std::string group;  // attributes of the marker group it belongs to
+    double x2 = x;      // the line's other end
+    double y2 = y;
   };
 
   struct Box {
     double left, top, right, bottom;
-    bool overlaps(const Box& o) const {
-      return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    double overlapArea(const Box& o) const {
+      const double across = std::min(right, o.right) - std::max(left, o.left);
+      const double down = std::min(bottom, o.bottom) - std::max(top, o.top);
+      return across > 0 && down > 0 ? across * down : 0;
+    }
+    bool within(const Box& o) const {
+      return left >= o.left && right <= o.right && top >= o.top && bottom <= o.bottom;
     }
   };
 
+  // What a label should keep off, and how much covering it hurts: a label
+  // over another label reads as neither, one over a marker hides it, one
+  // across a line load still reads through its halo.
+  struct Taken {
+    Box box;
+    double weight;
+  };
+  static constexpr double kOverText = 100;
+  static constexpr double kOverMarker = 10;
+  static constexpr double kOverLine = 1;
+
   static constexpr double kLabelSize = 11.5;
 
-  void placeLabel(const Label& label, const MapFrame& f, std::vector<Box>& taken) {
+  void placeLabel(const Label& label, const MapFrame& f, std::vector<Taken>& taken) {
     const double w = textWidth(label.text, kLabelSize);
     const double h = kLabelSize;
     const double g = label.gap;
     struct Candidate {
       double x, y;
       const char* anchor;
-      double left;
+      Box box;
     };
-    const Candidate candidates[] = {
-        {label.x + g, label.y - g, "start", label.x + g},
-        {label.x - g, label.y - g, "end", label.x - g - w},
-        {label.x + g, label.y + g + h * 0.8, "start", label.x + g},
-        {label.x - g, label.y + g + h * 0.8, "end", label.x - g - w},
-        {label.x, label.y - g - 4, "middle", label.x - w / 2},
-        {label.x, label.y + g + 4 + h * 0.8, "middle", label.x - w / 2},
-        {label.x + g + 6, label.y + h * 0.35, "start", label.x + g + 6},
-        {label.x - g - 6, label.y + h * 0.35, "end", label.x - g - 6 - w},
+    auto candidate = [&](double x, double y, const char* anchor) {
+      const double left = anchor[0] == 's' ? x : anchor[0] == 'e' ? x - w : x - w / 2;
+      return Candidate{x, y, anchor, {left - 1, y - h * 0.8 - 1, left + w + 1, y + h * 0.25 + 1}};
+    };
+    // Beside, above and below each point, then a line further out above and
+    // below each point: close to what it names before far from it.
+    std::vector<Candidate> candidates;
+    const bool along = label.x2 != label.x || label.y2 != label.y;
+    const std::vector<double> stations =
+        along ? std::vector<double>{0.5, 0.375, 0.625, 0.25, 0.75, 0.125, 0.875}
+              : std::vector<double>{0};
+    const double further = h + 3;
+    for (const bool far : {false, true}) {
+      for (double t : stations) {
+        const double x = label.x + (label.x2 - label.x) * t;
+        const double y = label.y + (label.y2 - label.y) * t;
+        if (far) {
+          candidates.push_back(candidate(x + g, y + g + h * 0.8 + further, "start"));
+          candidates.push_back(candidate(x - g, y + g + h * 0.8 + further, "end"));
+          candidates.push_back(candidate(x + g, y - g - further, "start"));
+          candidates.push_back(candidate(x - g, y - g - further, "end"));
+          continue;
+        }
+        candidates.push_back(candidate(x + g, y - g, "start"));
+        candidates.push_back(candidate(x - g, y - g, "end"));
+        candidates.push_back(candidate(x + g, y + g + h * 0.8, "start"));
+        candidates.push_back(candidate(x - g, y + g + h * 0.8, "end"));
+        candidates.push_back(candidate(x, y - g - 4, "middle"));
+        candidates.push_back(candidate(x, y + g + 4 + h * 0.8, "middle"));
+        candidates.push_back(candidate(x + g + 6, y + h * 0.35, "start"));
+        candidates.push_back(candidate(x - g - 6, y + h * 0.35, "end"));
+      }
+    }
+    // What a place covers: the summed areas, weighted, and the worst kind.
+    auto cost = [&](const Candidate& c) {
+      std::pair<double, double> covered{0, 0};
+      for (const Taken& t : taken) {
+        const double area = t.box.overlapArea(c.box);
+        if (area > 0) {
+          covered.first += t.weight * area;
+          covered.second = std::max(covered.second, t.weight);
+        }
+      }
+      return covered;
     };
     // Inside the slab and clear of the rest; else just outside it (above no
     // higher than the edge symbols, so never over the panel's heading) and
-    // clear; else inside it over whatever is there.
+    // clear; else across no more than line loads, inside and then outside;
+    // else where it covers the least, inside the slab on a tie; else (a slab
+    // too small for it) the least covering place of all.
     const Box inside{f.left + 1, f.top + 1, f.right() - 1, f.bottom() - 1};
     const Box near{f.left - 12, f.top - kSymbolReach - 2, f.right() + kBarGap - 4, f.bottom() + 4};
-    auto fits = [&](const Candidate& c, const Box& bounds, bool clear) {
-      const Box box{c.left - 1, c.y - h * 0.8 - 1, c.left + w + 1, c.y + h * 0.25 + 1};
-      if (box.left < bounds.left || box.right > bounds.right || box.top < bounds.top ||
-          box.bottom > bounds.bottom) {
-        return false;
-      }
-      return !clear || std::none_of(taken.begin(), taken.end(),
-                                    [&](const Box& t) { return t.overlaps(box); });
+    struct Tier {
+      std::vector<const Box*> bounds;  // within any of these; none: anywhere
+      double worst;                    // the heaviest kind it may cover
     };
+    const Tier tiers[] = {{{&inside}, 0},
+                          {{&near}, 0},
+                          {{&inside}, kOverLine},
+                          {{&near}, kOverLine},
+                          {{&inside, &near}, kOverText},
+                          {{}, kOverText}};
     const Candidate* chosen = nullptr;
-    for (const auto& [bounds, clear] : {std::pair{inside, true}, {near, true}, {inside, false}}) {
-      for (const Candidate& c : candidates) {
-        if (fits(c, bounds, clear)) {
-          chosen = &c;
-          break;
+    for (const Tier& tier : tiers) {
+      double least = 0;
+      for (const Box* bounds :
+           tier.bounds.empty() ? std::vector<const Box*>{nullptr} : tier.bounds) {
+        for (const Candidate& c : candidates) {
+          if (bounds && !c.box.within(*bounds)) continue;
+          const auto [area, worst] = cost(c);
+          if (worst > tier.worst) continue;
+          if (!chosen || area < least) {
+            chosen = &c;
+            least = area;
+          }
         }
       }
       if (chosen) break;
     }
-    if (!chosen) chosen = &candidates[0];
-    taken.push_back({chosen->left - 1, chosen->y - h * 0.8 - 1, chosen->left + w + 1,
-                     chosen->y + h * 0.25 + 1});
+    taken.push_back({chosen->box, kOverText});
     haloText(chosen->x, chosen->y, label.text, kLabelSize, chosen->anchor, true);
   }
 
   // The loads, the extreme markers and then all their labels, so that no
   // label hides a marker or another label where there is room for both.
   void drawLoadsAndExtremes(const PictureField& field, const MapFrame& f, bool constant) {
-    std::vector<Box> taken;
-    std::vector<Label> loadLabels;
+    std::vector<Taken> taken;
+    std::vector<Label> lineLabels;
+    std::vector<Label> pointLabels;
     svg_->open("g", {{"class", "loads"}});
     for (const LineLoad& load : p_.lineLoads) {
       if (!lineLoadApplies(load)) continue;
@@ -605,8 +668,9 @@ class PictureDrawer {
                              {"stroke-linecap", "round"},
                              {"class", "line-load"}});
       taken.push_back(
-          {std::min(x1, x2) - 4, std::min(y1, y2) - 4, std::max(x1, x2) + 4, std::max(y1, y2) + 4});
-      loadLabels.push_back({shortNumber(load.load) + " k/ft", (x1 + x2) / 2, (y1 + y2) / 2, 9, ""});
+          {{std::min(x1, x2) - 4, std::min(y1, y2) - 4, std::max(x1, x2) + 4, std::max(y1, y2) + 4},
+           kOverLine});
+      lineLabels.push_back({shortNumber(load.load) + " k/ft", x1, y1, 9, "", x2, y2});
     }
     for (const ConcentratedLoad& load : p_.pointLoads) {
       if (!std::isfinite(load.rowPosition) || !std::isfinite(load.columnPosition)) continue;
@@ -623,8 +687,8 @@ class PictureDrawer {
                                {"stroke", "#ffffff"},
                                {"stroke-width", "1.6"},
                                {"class", "point-load"}});
-      taken.push_back({x - 6, y - 6, x + 6, y + 6});
-      loadLabels.push_back({shortNumber(load.load) + " k", x, y, 6, ""});
+      taken.push_back({{x - 6, y - 6, x + 6, y + 6}, kOverMarker});
+      pointLabels.push_back({shortNumber(load.load) + " k", x, y, 6, ""});
     }
     svg_->close();
 
@@ -645,7 +709,7 @@ class PictureDrawer {
                              {"stroke", largest ? "#000000" : "#ffffff"},
                              {"stroke-width", "1.5"},
                              {"stroke-linejoin", "round"}});
-      taken.push_back({x - s - 1, y - s - 1, x + s + 1, y + s + 1});
+      taken.push_back({{x - s - 1, y - s - 1, x + s + 1, y + s + 1}, kOverMarker});
       extremeLabels.push_back({std::string(largest ? "max " : "min ") + extreme->text +
                                    " at joint " + std::to_string(extreme->joint),
                                x, y, 9, largest ? "max" : "min"});
@@ -661,8 +725,11 @@ class PictureDrawer {
       placeLabel(extremeLabels[k], f, taken);
       svg_->close();
     }
+    // A point load's label stays by its dot; a line load's may move along
+    // its line to the room the others leave.
     svg_->open("g", {{"class", "load-labels"}});
-    for (const Label& label : loadLabels) placeLabel(label, f, taken);
+    for (const Label& label : pointLabels) placeLabel(label, f, taken);
+    for (const Label& label : lineLabels) placeLabel(label, f, taken);
     svg_->close();
 
     if (marked.empty()) {
