@@ -1,15 +1,24 @@
-// The square-root factorisation of the band, row by row, exactly in the order
-// the method is written: every product is subtracted from the running sum S
-// one at a time and S is kept in double after each term.
+// The square-root factorisation of the band, A = U^T U, row by row. For row
+// i and column j the running sum S starts at K(i, j) and loses the products
+// U(i - k, i) * U(i - k, i + j - 1) of the earlier rows, nearest row first
+// (k = 1, 2, ...), each rounded to double before the next. The straightforward
+// loops below do exactly that one value at a time; the kernel does it for a
+// block of columns at once: for each earlier row it updates every running
+// sum of the block, so each sum still receives its terms one by one in the
+// same order, and the factors come out the same to the last bit.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
+#include "solver/band_kernels.h"
 #include "solver/decomposition.h"
+#include "solver/lanes.h"
 
 namespace slab {
 
-bool decomposeBandRows(OneBasedMatrix<double>& band, int equationCount, int bandWidth, int firstRow,
-                       int lastRow) {
-  for (int i = firstRow; i <= lastRow; ++i) {
+bool decomposeBandReference(OneBasedMatrix<double>& band, int equationCount, int bandWidth) {
+  for (int i = 1; i <= equationCount; ++i) {
     int jmax = equationCount - i + 1;
     if (jmax > bandWidth) jmax = bandWidth;
     double t = 0.0;  // 1 / U(i, i), set by the diagonal term first
@@ -35,8 +44,161 @@ bool decomposeBandRows(OneBasedMatrix<double>& band, int equationCount, int band
   return true;
 }
 
-bool decomposeBandReference(OneBasedMatrix<double>& band, int equationCount, int bandWidth) {
-  return decomposeBandRows(band, equationCount, bandWidth, 1, equationCount);
+bool decomposeBandRows(OneBasedMatrix<double>& band, int equationCount, int bandWidth, int firstRow,
+                       int lastRow) {
+  static const kernels::InstructionSet fastest = kernels::fastestAvailable();
+  return kernels::factorRows(fastest, band.data(), equationCount, bandWidth, firstRow, lastRow);
 }
 
+namespace kernels {
+namespace {
+
+// The terms of earlier rows kFrom..kTo (k = 1 is row i - 1) for lanes
+// j0 .. j0 + count - 1 of row i (count at most one block), in the running
+// sums sums[j0 + lane]. Lane l is column j = j0 + l + 1. Earlier row i - k
+// reaches column j while k <= bandWidth - j: every lane taken while
+// k <= kAll, then the lanes drop out from the right, one for each further
+// row, until k = kAny.
+template <class Vec, int blockVectors>
+SLAB_LANES_INLINE void accumulateLanes(const double* row, int bw, int kFrom, int kTo, int j0,
+                                       int count, double* sums) {
+  using lanes::keep;
+  using lanes::load;
+  using Mask = typename lanes::Traits<Vec>::Mask;
+  constexpr int width = lanes::Traits<Vec>::width;
+  const std::size_t stride = static_cast<std::size_t>(bw);
+  const int vectors = (count + width - 1) / width;
+  const int kAll = std::min(kTo, bw - j0 - width * vectors);
+  const int kAny = std::min(kTo, bw - j0 - 1);
+  Vec acc[blockVectors];
+  lanes::unrolled<blockVectors>([&](auto v) SLAB_LANES_INLINE_LAMBDA {
+    acc[v] = Vec{};
+    if (v < vectors) load(acc[v], sums + j0 + width * v);
+  });
+  int k = kFrom;
+  lanes::dispatch<blockVectors + 1>(vectors, [&](auto allVectors) SLAB_LANES_INLINE_LAMBDA {
+    constexpr int q = allVectors;
+    const double* above = row - static_cast<std::size_t>(k) * stride;
+    for (; k <= kAll; ++k, above -= stride) {
+      const double u = above[k];         // U(i - k, i)
+      const double* x = above + k + j0;  // U(i - k, i + j0 + lane)
+      lanes::unrolled<q>([&](auto v) SLAB_LANES_INLINE_LAMBDA {
+        Vec xv;
+        load(xv, x + width * v);
+        acc[v] = acc[v] - u * xv;
+      });
+    }
+  });
+  for (; k <= kAny; ++k) {
+    const double* above = row - static_cast<std::size_t>(k) * stride;
+    const double u = above[k];
+    const double* x = above + k + j0;
+    // Lanes 0 .. active-1 are still in the band: `whole` vectors, then one
+    // cut to its first `cut` lanes, which reads at most width-1 values past
+    // row i - k (inside row i - k + 1).
+    const int active = bw - k - j0;
+    int whole = active / width;
+    int cut = active % width;
+    if (whole >= vectors) {
+      whole = vectors;  // lanes past `count` are never stored
+      cut = 0;
+    }
+    Mask mask;
+    lanes::firstLanes<Vec>(mask, cut);
+    lanes::dispatch<blockVectors + 1>(whole, [&](auto wholeVectors) SLAB_LANES_INLINE_LAMBDA {
+      constexpr int q = wholeVectors;
+      lanes::unrolled<q>([&](auto v) SLAB_LANES_INLINE_LAMBDA {
+        Vec xv;
+        load(xv, x + width * v);
+        acc[v] = acc[v] - u * xv;
+      });
+      if constexpr (q < blockVectors) {
+        if (cut > 0) {
+          Vec xv;
+          load(xv, x + width * q);
+          Vec product = u * xv;
+          keep(product, mask);
+          acc[q] = acc[q] - product;
+        }
+      }
+    });
+  }
+  lanes::unrolled<blockVectors>([&](auto v) SLAB_LANES_INLINE_LAMBDA {
+    if (v < vectors) lanes::store(sums + j0 + width * v, acc[v]);
+  });
+}
+
+// Row i's running sums sums[0 .. jmax), the earlier rows taken rowsAtATime
+// at a time across all the columns they reach, so each row above is read in
+// long runs and every sum still gets its terms in order.
+template <class Vec, int blockVectors, int rowsAtATime>
+SLAB_LANES_INLINE void accumulateRow(const double* row, int bw, int kMax, int jmax, double* sums) {
+  constexpr int width = lanes::Traits<Vec>::width;
+  constexpr int blockWidth = width * blockVectors;
+  for (int k1 = 1; k1 <= kMax; k1 += rowsAtATime) {
+    const int k2 = std::min(kMax, k1 + rowsAtATime - 1);
+    // Columns j <= bw - k2 take every one of these rows, whole vectors of
+    // them in blocks; the rest, fewer than rowsAtATime + width, drop out on
+    // the way.
+    const int reached = std::min(jmax, bw - k1);
+    const int full = std::min(reached, (bw - k2) / width * width);
+    int j0 = 0;
+    for (; j0 + blockWidth <= full; j0 += blockWidth) {
+      accumulateLanes<Vec, blockVectors>(row, bw, k1, k2, j0, blockWidth, sums);
+    }
+    if (j0 < full) accumulateLanes<Vec, blockVectors>(row, bw, k1, k2, j0, full - j0, sums);
+    j0 = full;
+    while (j0 < reached) {
+      const int count = std::min(blockWidth, reached - j0);
+      accumulateLanes<Vec, blockVectors>(row, bw, k1, k2, j0, count, sums);
+      j0 += count;
+    }
+  }
+}
+
+// Rows firstRow..lastRow, one after the other.
+template <class Vec, int blockVectors, int rowsAtATime>
+SLAB_LANES_INLINE bool factorRowsWith(double* band, int n, int bw, int firstRow, int lastRow) {
+  constexpr int blockWidth = lanes::Traits<Vec>::width * blockVectors;
+  std::vector<double> sums(static_cast<std::size_t>(bw) + blockWidth, 0.0);
+  for (int i = firstRow; i <= lastRow; ++i) {
+    double* row = band + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(bw);
+    const int jmax = std::min(bw, n - i + 1);
+    const int kMax = std::min(i - 1, bw - 1);
+    std::copy(row, row + jmax, sums.begin());
+    accumulateRow<Vec, blockVectors, rowsAtATime>(row, bw, kMax, jmax, sums.data());
+    const double pivot = sums[0];
+    if (pivot <= 0.0) return false;
+    const double t = 1.0 / std::sqrt(pivot);
+    row[0] = t;
+    for (int j = 1; j < jmax; ++j) row[j] = sums[j] * t;
+  }
+  return true;
+}
+
+bool factorRowsPortable(double* band, int n, int bw, int firstRow, int lastRow) {
+  return factorRowsWith<lanes::Double2, 8, 32>(band, n, bw, firstRow, lastRow);
+}
+
+#if SLAB_KERNELS_AVX2
+__attribute__((target("avx2"))) bool factorRowsAvx2(double* band, int n, int bw, int firstRow,
+                                                    int lastRow) {
+  return factorRowsWith<lanes::Double4, 12, 32>(band, n, bw, firstRow, lastRow);
+}
+#endif
+
+}  // namespace
+
+bool factorRows(InstructionSet set, double* band, int equationCount, int bandWidth, int firstRow,
+                int lastRow) {
+#if SLAB_KERNELS_AVX2
+  if (set == InstructionSet::kAvx2) {
+    return factorRowsAvx2(band, equationCount, bandWidth, firstRow, lastRow);
+  }
+#endif
+  (void)set;
+  return factorRowsPortable(band, equationCount, bandWidth, firstRow, lastRow);
+}
+
+}  // namespace kernels
 }  // namespace slab

@@ -8,4 +8,10 @@ namespace slab {
 
 void solveLoadCase(SlabModel& model);
 
+// The straightforward transcription of both passes, one product at a time,
+// kept as the reference the fast kernel must match bit for bit. `band` holds
+// the factors, `loads` and `displacements` are 1..equationCount.
+void substituteReference(const OneBasedMatrix<double>& band, const OneBased<float>& loads,
+                         OneBased<double>& displacements, int equationCount, int bandWidth);
+
 }  // namespace slab

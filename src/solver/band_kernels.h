@@ -1,0 +1,38 @@
+// The vector kernels behind decomposeBand and solveLoadCase, on the raw band
+// storage: row i (1-based) of the band is band[(i - 1) * bandWidth ...], its
+// column j at offset j - 1, exactly as in OneBasedMatrix.
+//
+// Each kernel gives every value the same operations in the same order as the
+// straightforward loops (decomposeBandReference, substituteReference), only
+// many values at a time, so the results are the same to the last bit. There
+// are two builds of each: a portable one for any processor, and one for
+// x86 processors with AVX2, chosen at run time when the processor has it.
+#pragma once
+
+// The AVX2 build needs g++ or clang++ on x86 (target attributes and
+// __builtin_cpu_supports).
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define SLAB_KERNELS_AVX2 1
+#else
+#define SLAB_KERNELS_AVX2 0
+#endif
+
+namespace slab::kernels {
+
+enum class InstructionSet { kPortable, kAvx2 };
+
+// The widest instruction set this processor offers the kernels. Asking a
+// kernel for kAvx2 on a processor without it is a fault (illegal instruction).
+InstructionSet fastestAvailable();
+const char* name(InstructionSet set);
+
+// Rows firstRow..lastRow of the factorisation, the rows above factored
+// already. False at the first pivot that is not positive.
+bool factorRows(InstructionSet set, double* band, int equationCount, int bandWidth, int firstRow,
+                int lastRow);
+
+// Forward and back substitution into displacements[0 .. equationCount).
+void substitute(InstructionSet set, const double* band, int equationCount, int bandWidth,
+                const float* loads, double* displacements);
+
+}  // namespace slab::kernels
