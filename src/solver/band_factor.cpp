@@ -94,8 +94,9 @@ SLAB_LANES_INLINE void accumulateLanes(const double* row, int bw, int kFrom, int
     const double u = above[k];
     const double* x = above + k + j0;
     // Lanes 0 .. active-1 are still in the band: `whole` vectors, then one
-    // cut to its first `cut` lanes, which reads at most width-1 values past
-    // row i - k (inside row i - k + 1).
+    // cut to its first `cut` lanes, which reads at most width-2 values past
+    // row i - k, inside the rows up to i when the band is at least width-1
+    // wide (factorRows sees to that).
     const int active = bw - k - j0;
     int whole = active / width;
     int cut = active % width;
@@ -192,7 +193,9 @@ __attribute__((target("avx2"))) bool factorRowsAvx2(double* band, int n, int bw,
 bool factorRows(InstructionSet set, double* band, int equationCount, int bandWidth, int firstRow,
                 int lastRow) {
 #if SLAB_KERNELS_AVX2
-  if (set == InstructionSet::kAvx2) {
+  // A band narrower than three columns would have the four-wide vectors
+  // read past the last row; it is no work anyway.
+  if (set == InstructionSet::kAvx2 && bandWidth >= 3) {
     return factorRowsAvx2(band, equationCount, bandWidth, firstRow, lastRow);
   }
 #endif

@@ -81,7 +81,7 @@ SLAB_LANES_INLINE void unrolled(F&& f) {
 template <int N, class F>
 SLAB_LANES_INLINE void dispatch(int n, F&& f) {
   [&]<int... i>(std::integer_sequence<int, i...>) SLAB_LANES_INLINE_LAMBDA {
-    ((n == i ? (f(std::integral_constant<int, i>{}), true) : false) || ...);
+    (void)((n == i ? (f(std::integral_constant<int, i>{}), true) : false) || ...);
   }
   (std::make_integer_sequence<int, N>{});
 }
