@@ -129,18 +129,63 @@ SLAB_LANES_INLINE void accumulateLanes(const double* row, int bw, int kFrom, int
   });
 }
 
-// Row i's running sums sums[0 .. jmax), the earlier rows taken rowsAtATime
-// at a time across all the columns they reach, so each row above is read in
-// long runs and every sum still gets its terms in order.
-template <class Vec, int blockVectors, int rowsAtATime>
+// The ragged edge of a whole group of `rows` earlier rows k1 .. k1+rows-1
+// in the middle of the matrix: lanes from j0 on, where j0 + shift =
+// bandWidth - (k1 + rows - 1) and shift < width. At the group's row b the
+// first shift + rows - 1 - b lanes are still in the band. That shape is the
+// same for every group and every row, so it is laid out at compile time:
+// no branch, the same operations as accumulateLanes.
+template <class Vec, int rows, int shift>
+SLAB_LANES_INLINE void accumulateEdge(const double* row, int bw, int k1, int j0, double* sums) {
+  using lanes::keep;
+  using lanes::load;
+  using Mask = typename lanes::Traits<Vec>::Mask;
+  constexpr int width = lanes::Traits<Vec>::width;
+  constexpr int vectors = (shift + rows - 1 + width - 1) / width;
+  const std::size_t stride = static_cast<std::size_t>(bw);
+  Vec acc[vectors];
+  lanes::unrolled<vectors>([&](auto v)
+                               SLAB_LANES_INLINE_LAMBDA { load(acc[v], sums + j0 + width * v); });
+  lanes::unrolled<rows>([&](auto b) SLAB_LANES_INLINE_LAMBDA {
+    constexpr int active = shift + rows - 1 - b;
+    constexpr int whole = active / width;
+    constexpr int cut = active % width;
+    const int k = k1 + b;
+    const double* above = row - static_cast<std::size_t>(k) * stride;
+    const double u = above[k];
+    const double* x = above + k + j0;
+    lanes::unrolled<whole>([&](auto v) SLAB_LANES_INLINE_LAMBDA {
+      Vec xv;
+      load(xv, x + width * v);
+      acc[v] = acc[v] - u * xv;
+    });
+    if constexpr (cut > 0) {
+      Mask mask;
+      lanes::firstLanes<Vec>(mask, cut);
+      Vec xv;
+      load(xv, x + width * whole);
+      Vec product = u * xv;
+      keep(product, mask);
+      acc[whole] = acc[whole] - product;
+    }
+  });
+  lanes::unrolled<vectors>(
+      [&](auto v) SLAB_LANES_INLINE_LAMBDA { lanes::store(sums + j0 + width * v, acc[v]); });
+}
+
+// Row i's running sums sums[0 .. jmax), the earlier rows taken `rows` at a
+// time across all the columns they reach, so each row above is read in long
+// runs and every sum still gets its terms in order.
+template <class Vec, int blockVectors, int rows>
 SLAB_LANES_INLINE void accumulateRow(const double* row, int bw, int kMax, int jmax, double* sums) {
   constexpr int width = lanes::Traits<Vec>::width;
   constexpr int blockWidth = width * blockVectors;
-  for (int k1 = 1; k1 <= kMax; k1 += rowsAtATime) {
-    const int k2 = std::min(kMax, k1 + rowsAtATime - 1);
+  static_assert((width + rows - 2) / width <= blockVectors);
+  for (int k1 = 1; k1 <= kMax; k1 += rows) {
+    const int k2 = std::min(kMax, k1 + rows - 1);
     // Columns j <= bw - k2 take every one of these rows, whole vectors of
-    // them in blocks; the rest, fewer than rowsAtATime + width, drop out on
-    // the way.
+    // them in blocks; the rest, fewer than rows + width, drop out on the
+    // way.
     const int reached = std::min(jmax, bw - k1);
     const int full = std::min(reached, (bw - k2) / width * width);
     int j0 = 0;
@@ -149,6 +194,12 @@ SLAB_LANES_INLINE void accumulateRow(const double* row, int bw, int kMax, int jm
     }
     if (j0 < full) accumulateLanes<Vec, blockVectors>(row, bw, k1, k2, j0, full - j0, sums);
     j0 = full;
+    if (k2 - k1 + 1 == rows && reached == bw - k1) {
+      lanes::dispatch<width>(bw - k2 - full, [&](auto shift) SLAB_LANES_INLINE_LAMBDA {
+        accumulateEdge<Vec, rows, shift>(row, bw, k1, j0, sums);
+      });
+      continue;
+    }
     while (j0 < reached) {
       const int count = std::min(blockWidth, reached - j0);
       accumulateLanes<Vec, blockVectors>(row, bw, k1, k2, j0, count, sums);
@@ -158,7 +209,7 @@ SLAB_LANES_INLINE void accumulateRow(const double* row, int bw, int kMax, int jm
 }
 
 // Rows firstRow..lastRow, one after the other.
-template <class Vec, int blockVectors, int rowsAtATime>
+template <class Vec, int blockVectors, int rows>
 SLAB_LANES_INLINE bool factorRowsWith(double* band, int n, int bw, int firstRow, int lastRow) {
   constexpr int blockWidth = lanes::Traits<Vec>::width * blockVectors;
   std::vector<double> sums(static_cast<std::size_t>(bw) + blockWidth, 0.0);
@@ -167,7 +218,7 @@ SLAB_LANES_INLINE bool factorRowsWith(double* band, int n, int bw, int firstRow,
     const int jmax = std::min(bw, n - i + 1);
     const int kMax = std::min(i - 1, bw - 1);
     std::copy(row, row + jmax, sums.begin());
-    accumulateRow<Vec, blockVectors, rowsAtATime>(row, bw, kMax, jmax, sums.data());
+    accumulateRow<Vec, blockVectors, rows>(row, bw, kMax, jmax, sums.data());
     const double pivot = sums[0];
     if (pivot <= 0.0) return false;
     const double t = 1.0 / std::sqrt(pivot);
@@ -178,7 +229,7 @@ SLAB_LANES_INLINE bool factorRowsWith(double* band, int n, int bw, int firstRow,
 }
 
 bool factorRowsPortable(double* band, int n, int bw, int firstRow, int lastRow) {
-  return factorRowsWith<lanes::Double2, 8, 32>(band, n, bw, firstRow, lastRow);
+  return factorRowsWith<lanes::Double2, 8, 16>(band, n, bw, firstRow, lastRow);
 }
 
 #if SLAB_KERNELS_AVX2
