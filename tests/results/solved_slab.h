@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/grid_fixture.h"
 #include "loads/load_vector.h"
 #include "model/grid_model.h"
 #include "model/slab_model.h"
@@ -32,21 +33,9 @@ struct SlabShape {
 
 // The grid and its arrays with the spacings already in inches; no restraints.
 inline SlabModel gridOnly(const SlabShape& shape) {
-  SlabModel model;
-  model.horizontalLineCount = shape.rows;
-  model.verticalSpacing = shape.rowSpacingFeet;
-  model.verticalLineCount = shape.columns;
-  model.horizontalSpacing = shape.columnSpacingFeet;
-  model.thickness = shape.thickness;
-  model.elasticModulus = shape.modulus;
-  model.poissonRatio = shape.poisson;
-  model.loadCaseCount = 1;
-  model.edgeConditions = shape.edges;
-  deriveCounts(model);
-  createArrays(model);
-  convertSpacingsToInches(model);
-  fillPlateTable(model);
-  return model;
+  return fixture::gridModel({shape.rows, shape.columns, shape.rowSpacingFeet,
+                             shape.columnSpacingFeet, shape.thickness, shape.modulus, shape.poisson,
+                             shape.edges});
 }
 
 // Restrained, assembled and factored: ready for load cases.

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "common/grid_fixture.h"
 #include "loads/load_vector.h"
 #include "model/grid_model.h"
 #include "model/slab_model.h"
@@ -28,22 +29,10 @@ struct SlabShape {
 };
 
 inline SlabModel buildSlab(const SlabShape& shape) {
-  SlabModel model;
-  model.horizontalLineCount = shape.rows;
-  model.verticalSpacing = shape.rowSpacingFt;
-  model.verticalLineCount = shape.columns;
-  model.horizontalSpacing = shape.columnSpacingFt;
-  model.thickness = shape.thickness;
-  model.elasticModulus = shape.modulus;
-  model.poissonRatio = shape.poisson;
-  model.loadCaseCount = 1;
-  model.edgeConditions = shape.edges;
-  deriveCounts(model);
-  createArrays(model);
-  convertSpacingsToInches(model);
+  SlabModel model = gridModel({shape.rows, shape.columns, shape.rowSpacingFt, shape.columnSpacingFt,
+                               shape.thickness, shape.modulus, shape.poisson, shape.edges});
   for (int edge = 1; edge <= 4; ++edge) restrainEdge(model, edge);
   restrainCorners(model);
-  fillPlateTable(model);
   createBandedStiffness(model);
   return model;
 }
