@@ -218,6 +218,11 @@ SLAB_LANES_INLINE bool factorRowsWith(double* band, int n, int bw, int firstRow,
     const int jmax = std::min(bw, n - i + 1);
     const int kMax = std::min(i - 1, bw - 1);
     std::copy(row, row + jmax, sums.begin());
+    // The next row comes from memory for the first time; ask for it now, it
+    // is wanted when this one is done.
+    if (i < lastRow) {
+      for (int j = 0; j < bw; j += 8) __builtin_prefetch(row + bw + j);
+    }
     accumulateRow<Vec, blockVectors, rows>(row, bw, kMax, jmax, sums.data());
     const double pivot = sums[0];
     if (pivot <= 0.0) return false;
