@@ -213,7 +213,7 @@ void printRatios(const std::map<std::string, double>& medians) {
 }  // namespace slab::bench
 
 int main(int argc, char** argv) {
-  openblas_set_num_threads(1);
+  slab::bench::keepOpenBlasOnOneThread(argv);
   std::vector<char*> args(argv, argv + argc);
   bool interleavingGiven = false;
   for (char* a : args) interleavingGiven |= std::strstr(a, "random_interleaving") != nullptr;

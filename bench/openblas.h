@@ -4,7 +4,11 @@
 // i of the lower triangle, so UPLO = 'L' works on a plain copy of the array.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 
 extern "C" {
 void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab, const int* ldab, int* info,
@@ -17,6 +21,24 @@ char* openblas_get_corename(void);
 }
 
 namespace slab::bench {
+
+// OpenBLAS starts its worker threads when it is loaded, before main; with
+// one thread asked for later they still wake and spin beside the timed code.
+// So the process starts itself again with OPENBLAS_NUM_THREADS=1, which
+// keeps OpenBLAS to the calling thread from the start.
+inline void keepOpenBlasOnOneThread(char** argv) {
+  const char* threads = std::getenv("OPENBLAS_NUM_THREADS");
+  if (threads == nullptr || std::strcmp(threads, "1") != 0) {
+    setenv("OPENBLAS_NUM_THREADS", "1", 1);
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+      self[length] = '\0';
+      execv(self, argv);  // returns only when it failed; then go on as we are
+    }
+  }
+  openblas_set_num_threads(1);
+}
 
 // Cholesky factor of the band in place; LAPACK's info (0 when it factored).
 inline int lapackFactor(double* band, int n, int bandWidth) {

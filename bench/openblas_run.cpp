@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: slab_openblas_run INPUT.dat\n");
     return 64;
   }
-  openblas_set_num_threads(1);
+  bench::keepOpenBlasOnOneThread(argv);
   std::ifstream file(argv[1], std::ios::binary);
   if (!file) {
     std::fprintf(stderr, "cannot open %s\n", argv[1]);
