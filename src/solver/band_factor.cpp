@@ -93,34 +93,23 @@ SLAB_LANES_INLINE void accumulateLanes(const double* row, int bw, int kFrom, int
     const double* above = row - static_cast<std::size_t>(k) * stride;
     const double u = above[k];
     const double* x = above + k + j0;
-    // Lanes 0 .. active-1 are still in the band: `whole` vectors, then one
-    // cut to its first `cut` lanes, which reads at most width-2 values past
-    // row i - k, inside the rows up to i when the band is at least width-1
-    // wide (factorRows sees to that).
+    // Lanes 0 .. active-1 are still in the band. The vectors that hold them
+    // are read, the last perhaps cut: at most width-2 values past row i - k,
+    // inside the rows up to i when the band is at least width-1 wide
+    // (factorRows sees to that). The lanes past `count` are never stored.
     const int active = bw - k - j0;
-    int whole = active / width;
-    int cut = active % width;
-    if (whole >= vectors) {
-      whole = vectors;  // lanes past `count` are never stored
-      cut = 0;
-    }
-    Mask mask;
-    lanes::firstLanes<Vec>(mask, cut);
-    lanes::dispatch<blockVectors + 1>(whole, [&](auto wholeVectors) SLAB_LANES_INLINE_LAMBDA {
-      constexpr int q = wholeVectors;
-      lanes::unrolled<q>([&](auto v) SLAB_LANES_INLINE_LAMBDA {
+    const int needed = std::min(vectors, (active + width - 1) / width);
+    Mask limit;
+    lanes::splatIndex<Vec>(limit, active);
+    lanes::unrolled<blockVectors>([&](auto v) SLAB_LANES_INLINE_LAMBDA {
+      if (v < needed) {
         Vec xv;
         load(xv, x + width * v);
-        acc[v] = acc[v] - u * xv;
-      });
-      if constexpr (q < blockVectors) {
-        if (cut > 0) {
-          Vec xv;
-          load(xv, x + width * q);
-          Vec product = u * xv;
-          keep(product, mask);
-          acc[q] = acc[q] - product;
-        }
+        Vec product = u * xv;
+        Mask lane;
+        lanes::laneIndex<Vec>(lane, width * v);
+        keep(product, lane < limit);
+        acc[v] = acc[v] - product;
       }
     });
   }

@@ -58,6 +58,18 @@ SLAB_LANES_INLINE void firstLanes(typename Traits<Vec>::Mask& m, int count) {
   for (int l = 0; l < Traits<Vec>::width; ++l) m[l] = l < count ? -1 : 0;
 }
 
+// m = first, first + 1, ... lane by lane, and n in every lane: m < n then
+// selects the lanes first + l < n.
+template <class Vec>
+SLAB_LANES_INLINE void laneIndex(typename Traits<Vec>::Mask& m, int first) {
+  for (int l = 0; l < Traits<Vec>::width; ++l) m[l] = first + l;
+}
+
+template <class Vec>
+SLAB_LANES_INLINE void splatIndex(typename Traits<Vec>::Mask& m, int n) {
+  for (int l = 0; l < Traits<Vec>::width; ++l) m[l] = n;
+}
+
 // The lanes of x outside the mask become +0.0. Subtracting +0.0 leaves every
 // double exactly as it was (-0.0 and NaN included), so a masked product
 // drops a term without touching the running sum.
