@@ -30,9 +30,11 @@ void decomposeBand(SlabModel& model, ReportWriter* screen);
 // not positive (the band is then partly factored).
 bool decomposeBandReference(OneBasedMatrix<double>& band, int equationCount, int bandWidth);
 
-// Rows firstRow..lastRow of that same factorisation, the rows above already
-// factored (so the whole run can be taken in pieces with progress between).
-// False at the first pivot that is not positive.
+// Rows firstRow..lastRow of that same factorisation by the vector kernel
+// (solver/band_kernels.h), the rows above already factored (so the whole
+// run can be taken in pieces with progress between). Bit for bit the
+// reference, also in what it leaves behind when it stops: false at the first
+// pivot that is not positive, that row untouched.
 bool decomposeBandRows(OneBasedMatrix<double>& band, int equationCount, int bandWidth, int firstRow,
                        int lastRow);
 
