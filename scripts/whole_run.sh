@@ -18,6 +18,7 @@ grid=104
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSLAB_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --target slab slab_openblas_run >/dev/null
+build=$(cd "$build" && pwd)
 slab="$build/slab"
 yardstick="$build/bench/slab_openblas_run"
 [ -x /usr/bin/time ] || { echo "GNU time is missing: run bench/setup.sh" >&2; exit 1; }
@@ -59,8 +60,8 @@ timed() {
 : >"$work/slab.times"
 : >"$work/openblas.times"
 for _ in $(seq "$runs"); do
-  (cd "$work" && SOURCE_DATE_EPOCH=0 timed "$OLDPWD/$slab" <largest.ans) >>"$work/slab.times"
-  (cd "$work" && timed "$OLDPWD/$yardstick" largest.dat) >>"$work/openblas.times"
+  (cd "$work" && timed env SOURCE_DATE_EPOCH=0 "$slab" <largest.ans) >>"$work/slab.times"
+  (cd "$work" && timed "$yardstick" largest.dat) >>"$work/openblas.times"
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
