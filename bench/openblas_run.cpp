@@ -14,12 +14,10 @@
 
 #include "app/analysis.h"
 #include "loads/load_vector.h"
-#include "model/grid_model.h"
 #include "model/model_reader.h"
 #include "openblas.h"
 #include "solver/restraints.h"
 #include "stiffness/banded_assembly.h"
-#include "supports/edge_restraints.h"
 
 int main(int argc, char** argv) {
   using namespace slab;
@@ -38,11 +36,7 @@ int main(int argc, char** argv) {
     InputReader reader(argv[1], contents);
     SlabModel model;
     readModel(reader, model);
-    convertSpacingsToInches(model);
-    for (int edge = 1; edge <= 4; ++edge) restrainEdge(model, edge);
-    restrainCorners(model);
-    fillPlateTable(model);
-    createBandedStiffness(model);
+    restrainAndNumber(model);
     assembleStiffness(model);
     applyStiffnessRestraints(model);
     const int n = model.equationCount;

@@ -1,10 +1,10 @@
 #include "plate_band.h"
 
+#include "app/analysis.h"
 #include "loads/load_vector.h"
 #include "model/grid_model.h"
 #include "solver/restraints.h"
 #include "stiffness/banded_assembly.h"
-#include "supports/edge_restraints.h"
 
 namespace slab::bench {
 
@@ -21,11 +21,7 @@ SlabModel plateBand(int grid) {
   model.edgeConditions = {1, 1, 1, 1};
   deriveCounts(model);
   createArrays(model);
-  convertSpacingsToInches(model);
-  for (int edge = 1; edge <= 4; ++edge) restrainEdge(model, edge);
-  restrainCorners(model);
-  fillPlateTable(model);
-  createBandedStiffness(model);
+  restrainAndNumber(model);
   assembleStiffness(model);
   applyStiffnessRestraints(model);
 

@@ -37,6 +37,14 @@ void echoAndRestrain(SlabModel& model, ReportWriter& report, const std::string& 
   createBandedStiffness(model);
 }
 
+void restrainAndNumber(SlabModel& model) {
+  convertSpacingsToInches(model);
+  for (int edge = 1; edge <= 4; ++edge) restrainEdge(model, edge);
+  restrainCorners(model);
+  fillPlateTable(model);
+  createBandedStiffness(model);
+}
+
 void formAndDecompose(SlabModel& model, ReportWriter* screen) {
   assembleStiffness(model);
   applyStiffnessRestraints(model);

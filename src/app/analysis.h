@@ -26,6 +26,12 @@ namespace slab {
 void readModel(InputReader& reader, SlabModel& model);
 void echoAndRestrain(SlabModel& model, ReportWriter& report, const std::string& date);
 void formAndDecompose(SlabModel& model, ReportWriter* screen);
+
+// What echoAndRestrain does to the model, without writing anything: spacings
+// to inches, edge and corner restraints, plate table, band storage. For
+// models whose input fields are set in code (the accuracy table, benchmarks)
+// once deriveCounts and createArrays have run, or after readModel.
+void restrainAndNumber(SlabModel& model);
 // The point and line loads of a load case, in input order.
 struct LoadCaseRecords {
   std::vector<ConcentratedLoad> concentratedLoads;

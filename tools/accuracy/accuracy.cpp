@@ -36,7 +36,6 @@
 #include "results/plate_moments.h"
 #include "solver/restraints.h"
 #include "solver/substitution.h"
-#include "supports/edge_restraints.h"
 
 namespace slab::accuracy {
 
@@ -77,11 +76,7 @@ SlabModel buildSlab(const Slab& slab) {
   model.edgeConditions = {slab.edge, slab.edge, slab.edge, slab.edge};
   deriveCounts(model);
   createArrays(model);
-  convertSpacingsToInches(model);
-  for (int edge = 1; edge <= 4; ++edge) restrainEdge(model, edge);
-  restrainCorners(model);
-  fillPlateTable(model);
-  createBandedStiffness(model);
+  restrainAndNumber(model);
   return model;
 }
 
