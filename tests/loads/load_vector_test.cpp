@@ -5,22 +5,14 @@
 #include <map>
 #include <string>
 
+#include "common/grid_fixture.h"
 #include "model/grid_model.h"
 
 namespace slab {
 namespace {
 
 SlabModel gridModel(int rows, int columns, float rowSpacingFt, float columnSpacingFt) {
-  SlabModel model;
-  model.horizontalLineCount = rows;
-  model.verticalLineCount = columns;
-  model.verticalSpacing = rowSpacingFt;
-  model.horizontalSpacing = columnSpacingFt;
-  deriveCounts(model);
-  createArrays(model);
-  convertSpacingsToInches(model);
-  fillPlateTable(model);
-  return model;
+  return fixture::gridModel({rows, columns, rowSpacingFt, columnSpacingFt, 0, 0, 0, {}});
 }
 
 // Every entry of the load vector: the listed joints carry the given vertical

@@ -5,19 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "model/error_of.h"
+
 namespace slab {
 namespace {
 
-// The message of the InputError that `read` throws, or "" when it throws none.
-template <class Read>
-std::string errorOf(Read read) {
-  try {
-    read();
-  } catch (const InputError& error) {
-    return error.what();
-  }
-  return "";
-}
+using fixture::errorOf;
 
 TEST(InputReader, ReadsFieldsTheSameOverSeveralLinesAsOnOne) {
   struct Case {

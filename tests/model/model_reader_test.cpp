@@ -5,18 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "model/error_of.h"
+
 namespace slab {
 namespace {
 
-template <class Read>
-std::string errorOf(Read read) {
-  try {
-    read();
-  } catch (const InputError& error) {
-    return error.what();
-  }
-  return "";
-}
+using fixture::errorOf;
 
 // A structure block with every field of item 3 on its own line (lines 3 to
 // 10), so the line of a message shows which field it names.

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/grid_fixture.h"
 #include "model/grid_model.h"
 #include "stiffness/element_stiffness.h"
 
@@ -11,18 +12,8 @@ namespace slab {
 namespace {
 
 SlabModel gridModel(int rows, int columns, float rowSpacingFt, float columnSpacingFt) {
-  SlabModel model;
-  model.horizontalLineCount = rows;
-  model.verticalLineCount = columns;
-  model.verticalSpacing = rowSpacingFt;
-  model.horizontalSpacing = columnSpacingFt;
-  model.thickness = 7;
-  model.elasticModulus = 3600;
-  model.poissonRatio = 0.2f;
-  deriveCounts(model);
-  createArrays(model);
-  convertSpacingsToInches(model);
-  fillPlateTable(model);
+  SlabModel model =
+      fixture::gridModel({rows, columns, rowSpacingFt, columnSpacingFt, 7, 3600, 0.2f, {}});
   createBandedStiffness(model);
   return model;
 }
