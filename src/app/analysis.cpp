@@ -90,6 +90,7 @@ LoadCase runLoadCase(InputReader& reader, SlabModel& model, ReportWriter& report
     }
   }
 
+  loadCase.appliedLoad = totalVerticalLoad(model);
   applyLoadRestraints(model);
   solveLoadCase(model);
   return loadCase;

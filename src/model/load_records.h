@@ -14,6 +14,11 @@ struct LoadCase {
   float uniformLoad = 0;
   int concentratedCount = 0;
   int lineLoadCount = 0;
+  // The total load the records put on the slab, kips, downward positive: the
+  // sum of the deflZ entries of the load vector once every load is added and
+  // before the restraints take the loads off restrained joints. Set by the
+  // analysis, not read from the file.
+  double appliedLoad = 0;
 };
 
 struct ConcentratedLoad {
