@@ -146,7 +146,10 @@ std::string optionsHelp(std::span<const Option> options) {
       text += option.shortName != 0 ? ", --" : "  --";
       text += option.longName;
     }
-    if (!option.valueName.empty()) text += " " + std::string(option.valueName);
+    if (!option.valueName.empty()) {
+      text += ' ';
+      text += option.valueName;
+    }
     widest = std::max(widest, text.size());
     left.push_back(std::move(text));
   }
