@@ -108,7 +108,10 @@ void factorBench(benchmark::State& state, int grid, Method method, int threads) 
         ok = lapackFactor(work.data(), p.n(), p.bw()) == 0;
         break;
       case Method::kThreads:
-        ok = decomposeBandRowsInParallel(work, p.n(), p.bw(), 1, p.n(), threads) == p.n();
+        // One thread is the program's single-thread kernel.
+        ok = threads == 1
+                 ? decomposeBandRows(work, p.n(), p.bw(), 1, p.n())
+                 : decomposeBandRowsInParallel(work, p.n(), p.bw(), 1, p.n(), threads) == p.n();
         break;
     }
     const Clock::time_point stop = Clock::now();
@@ -339,9 +342,9 @@ void printRatios(const std::map<std::string, double>& medians) {
     for (int threads : kThreadCounts) {
       const double ms = median("factor", grid, Method::kThreads, threads);
       std::printf(
-          "%dx%d  ours on %d thread%s: %7.2f   speed-up %.2fx   / dpbtrf 1 thread %.2fx   / "
+          "%dx%d  ours on %d thread%s: %7.2f   / one thread %.2fx   / dpbtrf 1 thread %.2fx   / "
           "dpbtrf best (%d thr) %.2fx\n",
-          grid, grid, threads, threads == 1 ? " " : "s", ms, ratio(single, ms), ratio(ms, one),
+          grid, grid, threads, threads == 1 ? " " : "s", ms, ratio(ms, single), ratio(ms, one),
           bestThreads, ratio(ms, bestLapack));
     }
   }

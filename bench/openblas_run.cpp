@@ -3,9 +3,11 @@
 // assembles and restrains the band with our code, factors it with dpbtrf
 // (one thread) and solves every load case with dpbtrs; no report, no
 // dialogue, no results tables. scripts/whole_run.sh times it next to slab.
+// OpenBLAS runs on THREADS threads (default 1).
 //
-//   slab_openblas_run INPUT.dat
+//   slab_openblas_run INPUT.dat [THREADS]
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -22,11 +24,12 @@
 
 int main(int argc, char** argv) {
   using namespace slab;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: slab_openblas_run INPUT.dat\n");
+  const int threads = argc == 3 ? std::atoi(argv[2]) : 1;
+  if ((argc != 2 && argc != 3) || threads < 1) {
+    std::fprintf(stderr, "usage: slab_openblas_run INPUT.dat [THREADS]\n");
     return 64;
   }
-  bench::keepOpenBlasOnOneThread(argv);
+  bench::fixOpenBlasThreads(argv, threads);
   std::ifstream file(argv[1], std::ios::binary);
   if (!file) {
     std::fprintf(stderr, "cannot open %s\n", argv[1]);

@@ -391,7 +391,9 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
       const int c = share.c0 + spacing * v;
       double* into = sums + width * v;
       if (c >= share.row && c + width - 1 <= share.lastColumn) {
-        std::copy(row + (c - share.row), row + (c - share.row) + width, into);
+        Vec value;
+        lanes::load(value, row + (c - share.row));
+        lanes::store(into, value);
       } else {
         for (int l = 0; l < width; ++l) {
           const bool held = c + l >= share.row && c + l <= share.lastColumn;
@@ -483,6 +485,17 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
       if (!awaitPivot(pipe, i - 1)) return;
       store(previous, pipe.column(i - 1)[0], lagFrom, lagFrom + 1, lagSums.data(), 0);
       ++lagFrom;
+    }
+
+    // The stiffness of row i + 2 comes from memory for the first time: ask
+    // for it now, it is wanted in two steps.
+    if (i + 2 <= pipe.lastRow) {
+      const RowShare ahead = shareOf(i + 2);
+      const double* row = rowOf(i + 2);
+      for (int v = 0; v < ahead.vectors; ++v) {
+        const int c = std::max(ahead.c0 + spacing * v, i + 2);
+        __builtin_prefetch(row + (c - (i + 2)));
+      }
     }
 
     // The lead of row i.
