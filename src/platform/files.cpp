@@ -16,15 +16,18 @@ std::string reason() { return std::strerror(errno); }
 
 }  // namespace
 
-InputFile readInputFile(const std::string& path) {
+InputFile readInputFile(const std::string& path) { return readInputFile(path, "input data file"); }
+
+InputFile readInputFile(const std::string& path, std::string_view what) {
+  const std::string named = std::string(what) + " '" + path + "'";
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw RunError("cannot open input data file '" + path + "': " + reason());
+  if (fd < 0) throw RunError("cannot open " + named + ": " + reason());
   InputFile file;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const std::string why = S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file";
     ::close(fd);
-    throw RunError("cannot read input data file '" + path + "': " + why);
+    throw RunError("cannot read " + named + ": " + why);
   }
   file.identity = {info.st_dev, info.st_ino};
   char chunk[65536];
@@ -34,7 +37,7 @@ InputFile readInputFile(const std::string& path) {
     if (n < 0) {
       const std::string why = reason();
       ::close(fd);
-      throw RunError("cannot read input data file '" + path + "': " + why);
+      throw RunError("cannot read " + named + ": " + why);
     }
     if (n == 0) break;
     file.contents.append(chunk, static_cast<std::size_t>(n));

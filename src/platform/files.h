@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/byte_sink.h"
 
@@ -24,6 +25,8 @@ struct InputFile {
 
 // Throws RunError when the file cannot be opened or read.
 InputFile readInputFile(const std::string& path);
+// The same for any file read whole; `what` names it in the messages ("report").
+InputFile readInputFile(const std::string& path, std::string_view what);
 
 // Where the report goes: a file or the printer. close() writes out what is
 // left and reports any failure by throwing RunError.
