@@ -23,6 +23,21 @@ constexpr double kLeading = 1.2;
 // block further down.
 constexpr double kEmptyPageCost = 60;
 
+// A row of a table: figures only ("  12   0.00125  -3.5E-03").
+bool isFigures(const ReportLine& line) {
+  bool digit = false;
+  for (const StyledRun& run : line.runs) {
+    for (char32_t c : run.text) {
+      if (c >= U'0' && c <= U'9') {
+        digit = true;
+      } else if (c != U' ' && c != U'.' && c != U'-' && c != U'+' && c != U'E') {
+        return false;
+      }
+    }
+  }
+  return digit;
+}
+
 int rowsOf(const ReportLine& line, int columnsPerRow) {
   const auto columns = static_cast<int>(line.columns());
   return columns <= columnsPerRow ? 1 : (columns + columnsPerRow - 1) / columnsPerRow;
@@ -68,17 +83,21 @@ std::vector<FlowItem> buildFlow(const DecodedReport& report, const ReportStructu
   std::vector<bool> sectionStart(n, false);
   for (const LoadCaseSection& section : structure.loadCases) sectionStart[section.firstLine] = true;
 
-  // A break between blocks just after a short block that leads into the next
-  // one (a table's heading) would leave the heading alone at a page's foot.
+  // A break between blocks just after a short block of words (not figures)
+  // that leads into the next block, a table's heading, would leave the
+  // heading alone at a page's foot.
   auto betweenBlocks = [&](std::size_t i) {
     std::size_t previous = i;  // one past the last line of the block before
     while (previous > 0 && lines[previous - 1].blank()) --previous;
     std::size_t next = i;
     while (next < n && lines[next].blank()) ++next;
     if (previous == 0 || next == n || sectionStart[next]) return kBreakBetweenBlocks;
-    const std::size_t headingRows = previous - blockStart[previous - 1];
-    const bool leadsIn = next - previous <= 2;
-    return headingRows <= 4 && leadsIn ? kBreakAfterHeading : kBreakBetweenBlocks;
+    const std::size_t first = blockStart[previous - 1];
+    const bool figures = std::all_of(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                     lines.begin() + static_cast<std::ptrdiff_t>(previous),
+                                     isFigures);
+    const bool heading = previous - first <= 4 && !figures;
+    return heading && next - previous <= 2 ? kBreakAfterHeading : kBreakBetweenBlocks;
   };
 
   std::vector<std::size_t> pictureAfter(structure.loadCases.size(), n);
@@ -89,9 +108,17 @@ std::vector<FlowItem> buildFlow(const DecodedReport& report, const ReportStructu
     pictureAfter[k] = last - 1;
   }
 
+  // The closing note follows the last line that is not blank and stays on
+  // its page.
+  std::size_t lastText = n;
+  while (lastText > 0 && lines[lastText - 1].blank()) --lastText;
+
   std::vector<FlowItem> flow;
   flow.reserve(n + structure.loadCases.size() + 1);
   std::size_t nextSection = 0;
+  if (lastText == 0 && noteRows > 0) {
+    flow.push_back({FlowItem::Kind::kEndNote, 0, noteRows, false, kBreakNever});
+  }
   for (std::size_t i = 0; i < n; ++i) {
     FlowItem item;
     item.index = i;
@@ -116,9 +143,9 @@ std::vector<FlowItem> buildFlow(const DecodedReport& report, const ReportStructu
       }
       ++nextSection;
     }
-  }
-  if (noteRows > 0) {
-    flow.push_back({FlowItem::Kind::kEndNote, 0, noteRows, false, kBreakAfterHeading});
+    if (i + 1 == lastText && noteRows > 0) {
+      flow.push_back({FlowItem::Kind::kEndNote, 0, noteRows, false, kBreakNever});
+    }
   }
   return flow;
 }

@@ -55,7 +55,8 @@ inline constexpr int kBreakBeforeLoadCase = 100;
 
 // The report's lines in order, each load case's picture (`pictureRows` by
 // load case, 0 for none) after its last line that is not blank, and the
-// closing note (`noteRows`, 0 for none) at the end.
+// closing note (`noteRows`, 0 for none) after the report's last line that is
+// not blank, on the same page.
 std::vector<FlowItem> buildFlow(const DecodedReport& report, const ReportStructure& structure,
                                 int columnsPerRow, const std::vector<int>& pictureRows,
                                 int noteRows);
