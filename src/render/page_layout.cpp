@@ -93,9 +93,9 @@ std::vector<FlowItem> buildFlow(const DecodedReport& report, const ReportStructu
     while (next < n && lines[next].blank()) ++next;
     if (previous == 0 || next == n || sectionStart[next]) return kBreakBetweenBlocks;
     const std::size_t first = blockStart[previous - 1];
-    const bool figures = std::all_of(lines.begin() + static_cast<std::ptrdiff_t>(first),
-                                     lines.begin() + static_cast<std::ptrdiff_t>(previous),
-                                     isFigures);
+    const bool figures =
+        std::all_of(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                    lines.begin() + static_cast<std::ptrdiff_t>(previous), isFigures);
     const bool heading = previous - first <= 4 && !figures;
     return heading && next - previous <= 2 ? kBreakAfterHeading : kBreakBetweenBlocks;
   };
