@@ -117,4 +117,8 @@ void InputReader::reject(const FieldText& field, std::string_view expected) cons
   throw InputError(fileName_, field.line, std::string(expected) + ", found '" + field.raw + "'");
 }
 
+void InputReader::warn(int line, std::string text) const {
+  if (warnings_ != nullptr) warnings_->add(Warning{fileName_, line, std::move(text)});
+}
+
 }  // namespace slab

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/warnings.h"
+
 namespace slab {
 
 class InputError : public std::runtime_error {
@@ -51,12 +53,18 @@ class InputReader {
   // Throws "<file>:<line>: <expected>, found '<raw>'" for `field`.
   [[noreturn]] void reject(const FieldText& field, std::string_view expected) const;
 
+  // Warnings about what this file holds go to `warnings` (none when null,
+  // the default); warn() files one for line `line` of the file.
+  void setWarnings(Warnings* warnings) { warnings_ = warnings; }
+  void warn(int line, std::string text) const;
+
  private:
   std::string fileName_;
   std::vector<std::string> lines_;  // the file split at its line ends
   bool lastLineEnded_ = false;      // the file ends with a line end
   std::size_t lineIndex_ = 0;       // 0-based line being read
   std::size_t pos_ = 0;             // position in that line
+  Warnings* warnings_ = nullptr;
 
   // The line an end-of-file message names: the last line, or the one after
   // it when the file ends with a line end.
