@@ -8,9 +8,11 @@
 
 #include "app/command_line_run.h"
 #include "app/slab_program.h"
+#include "platform/output_file.h"
 #include "platform/terminal_console.h"
 
 int main(int argc, char** argv) {
+  slab::prepareProcess();
   if (argc <= 1) {
     slab::TerminalConsole console;
     return slab::runSlabProgram(console);

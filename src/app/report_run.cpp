@@ -11,7 +11,7 @@ void reportRun(InputReader& reader, SlabModel& model, ReportWriter& report, RunQ
                const std::function<void(const ReportedLoadCase&, const SlabModel&)>& afterEach) {
   echoAndRestrain(model, report, date);
   if (questions.wantsPlateTable()) echoPlateTable(report, model);
-  formAndDecompose(model, progress);
+  formAndDecompose(model, progress, &report);
 
   for (int number = 1; number <= model.loadCaseCount; ++number) {
     ReportedLoadCase reported;

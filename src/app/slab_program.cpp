@@ -8,6 +8,7 @@
 
 #include "app/analysis.h"
 #include "app/report_run.h"
+#include "model/input_reader.h"
 #include "model/warnings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -25,7 +26,11 @@ std::string upperCased(std::string text) {
   return text;
 }
 
-void reportError(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
+// One line on standard error; control bytes typed into a name are shown
+// escaped, so they cannot cut the line short.
+void reportError(const std::string& message) {
+  std::fprintf(stderr, "%s\n", shownText(message).c_str());
+}
 
 class SlabProgram {
  public:
@@ -151,6 +156,13 @@ int SlabProgram::run() {
   } catch (const RunError& error) {
     reportError(std::string("slab: ") + error.what());
     status = 1;
+  }
+  // A console that went away never cost the report; say so once, and do
+  // not let the run pass for a clean one.
+  if (const auto failure = dialogue_.console().outputFailure()) {
+    reportError("slab: the console could not be written (" + *failure +
+                "); the run went on without it");
+    if (status == 0) status = 1;
   }
   return status;
 }
