@@ -13,7 +13,6 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/run_error.h"
-#include "platform/standard_output.h"
 #include "results/load_case_summary.h"
 #include "solver/decomposition.h"
 
@@ -70,8 +69,7 @@ void checkSectionsOnGrid(const RunChoices& choices, const SlabModel& model) {
 
 std::unique_ptr<ReportDestination> openDestination(const RunChoices& choices) {
   if (choices.printer) return std::make_unique<PrinterDestination>();
-  if (choices.output == "-") return std::make_unique<StandardOutputReport>();
-  return std::make_unique<ReportFile>(choices.output);
+  return std::make_unique<ReportFile>(choices.output);  // "-": standard output
 }
 
 std::string destinationName(const RunChoices& choices) {
