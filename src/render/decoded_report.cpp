@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "render/code_page_437.h"
+#include "report/code_page_437.h"
 #include "report/control_strings.h"
 
 namespace slab::render {
@@ -51,30 +51,39 @@ void refuseNonReports(std::string_view bytes) {
   }
 }
 
-void addCharacter(ReportLine& line, const TextStyle& style, char32_t c) {
+void addCharacter(ReportLine& line, const TextStyle& style, char byte) {
   if (line.runs.empty() || !(line.runs.back().style == style)) line.runs.push_back({style, {}});
-  line.runs.back().text += c;
+  line.runs.back().bytes += byte;
 }
 
 }  // namespace
 
-std::u32string ReportLine::text() const {
-  std::u32string all;
-  for (const StyledRun& run : runs) all += run.text;
+std::string shownAsUtf8(std::string_view bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size());
+  for (char c : bytes) utf8 += cp437GlyphToUtf8(static_cast<unsigned char>(c));
+  return utf8;
+}
+
+std::string StyledRun::utf8() const { return shownAsUtf8(bytes); }
+
+std::string ReportLine::bytes() const {
+  std::string all;
+  for (const StyledRun& run : runs) all += run.bytes;
   return all;
 }
 
-std::string ReportLine::utf8() const { return toUtf8(text()); }
+std::string ReportLine::utf8() const { return shownAsUtf8(bytes()); }
 
 std::size_t ReportLine::columns() const {
   std::size_t count = 0;
-  for (const StyledRun& run : runs) count += run.text.size();
+  for (const StyledRun& run : runs) count += run.bytes.size();
   return count;
 }
 
 bool ReportLine::blank() const {
   for (const StyledRun& run : runs) {
-    if (run.text.find_first_not_of(U' ') != std::u32string::npos) return false;
+    if (run.bytes.find_first_not_of(' ') != std::string::npos) return false;
   }
   return true;
 }
@@ -116,7 +125,7 @@ DecodedReport decodeReport(std::string_view bytes) {
         continue;
       }
     }
-    addCharacter(line, style, codePage437(byte));
+    addCharacter(line, style, bytes[i]);
     ++i;
   }
   if (lineOpen) {

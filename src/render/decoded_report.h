@@ -1,10 +1,12 @@
 // A report file decoded once, the way the printer prints it: lines (ended by
-// CR LF) of runs of Unicode characters, each run with the attributes the
-// printer control strings set (bold, underline, subscript). The strings take
-// no column; every other byte is one character of code page 437, so a
-// character's index in its line is the column it prints in (from 0). The
-// attributes carry over line ends, as on the printer. Every writer (text,
-// HTML, PDF) works from this one decode.
+// CR LF) of runs of characters, each run with the attributes the printer
+// control strings set (bold, underline, subscript). The strings take no
+// column; every other byte is one character of code page 437, kept as that
+// byte, so a byte's index in its line is the column it prints in (from 0).
+// The attributes carry over line ends, as on the printer. Every writer
+// (text, HTML, PDF) works from this one decode and shows each byte as the
+// character the PC showed for it (report/code_page_437.h), control bytes as
+// their pictures.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +26,14 @@ struct TextStyle {
 
 struct StyledRun {
   TextStyle style;
-  std::u32string text;
+  std::string bytes;  // code page 437, one column each
+
+  std::string utf8() const;
 };
+
+// Code page 437 bytes as the characters they show, in UTF-8 (a control byte
+// as its picture: 0x1B as U+2190, a left arrow).
+std::string shownAsUtf8(std::string_view bytes);
 
 // The printer control strings met on a line, as bits (where a title begins).
 enum ControlMark : unsigned {
@@ -41,7 +49,7 @@ struct ReportLine {
   std::vector<StyledRun> runs;  // no empty runs; neighbours differ in style
   unsigned controls = 0;        // ControlMark bits
 
-  std::u32string text() const;  // the characters without their attributes
+  std::string bytes() const;  // the characters without their attributes
   std::string utf8() const;
   std::size_t columns() const;
   bool blank() const;  // nothing but blanks

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "render/code_page_437.h"
+#include "report/code_page_437.h"
 
 namespace slab::render {
 
@@ -298,19 +298,16 @@ class HtmlDocument {
 
   void line(const ReportLine& reportLine) {
     for (const StyledRun& run : reportLine.runs) {
-      const std::string text = toUtf8(run.text);
       if (run.style.bold) out_ += "<b>";
       if (run.style.underline) out_ += "<u>";
       if (run.style.subscript) {
-        for (char32_t c : run.text) {
+        for (char c : run.bytes) {
           out_ += "<sub>";
-          std::string one;
-          appendUtf8(one, c);
-          appendEscaped(out_, one);
+          appendEscaped(out_, cp437GlyphToUtf8(static_cast<unsigned char>(c)));
           out_ += "</sub>";
         }
       } else {
-        appendEscaped(out_, text);
+        appendEscaped(out_, run.utf8());
       }
       if (run.style.underline) out_ += "</u>";
       if (run.style.bold) out_ += "</b>";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "render/report_program.h"
 
 // In a LeakSanitizer build: fontconfig (and pango under librsvg, through it)
@@ -13,6 +14,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 int main(int argc, char** argv) {
+  slab::prepareProcess();
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const int status = slab::render::runReportProgram(arguments, std::cout, std::cerr);
   std::cout.flush();

@@ -27,10 +27,10 @@ constexpr double kEmptyPageCost = 60;
 bool isFigures(const ReportLine& line) {
   bool digit = false;
   for (const StyledRun& run : line.runs) {
-    for (char32_t c : run.text) {
-      if (c >= U'0' && c <= U'9') {
+    for (char c : run.bytes) {
+      if (c >= '0' && c <= '9') {
         digit = true;
-      } else if (c != U' ' && c != U'.' && c != U'-' && c != U'+' && c != U'E') {
+      } else if (c != ' ' && c != '.' && c != '-' && c != '+' && c != 'E') {
         return false;
       }
     }

@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "platform/run_error.h"
-#include "render/code_page_437.h"
 #include "render/page_layout.h"
 
 namespace slab::render {
@@ -336,18 +335,18 @@ class PdfDocument {
     for (const StyledRun& run : line.runs) {
       cairo_font_face_t* face = run.style.bold ? fonts_.monoBold.get() : fonts_.mono.get();
       std::size_t at = 0;
-      while (at < run.text.size()) {
+      while (at < run.bytes.size()) {
         const int row = column / perRow;
         const int inRow = column % perRow;
         const std::size_t count =
-            std::min<std::size_t>(run.text.size() - at, static_cast<std::size_t>(perRow - inRow));
+            std::min<std::size_t>(run.bytes.size() - at, static_cast<std::size_t>(perRow - inRow));
         const double x = page_.textLeft + inRow * page_.advance;
         const double baseline = top + row * page_.lineHeight + page_.fontSize;
-        const std::u32string piece = run.text.substr(at, count);
+        const std::string piece = run.bytes.substr(at, count);
         if (run.style.subscript) {
           drawSubscript(face, piece, x, baseline);
         } else {
-          showText(face, page_.fontSize, x, baseline, toUtf8(piece));
+          showText(face, page_.fontSize, x, baseline, shownAsUtf8(piece));
         }
         if (run.style.underline) {
           cairo_set_line_width(cr_, 0.06 * page_.fontSize);
@@ -366,10 +365,9 @@ class PdfDocument {
   // What prints is drawn as outlines; under it the characters are text at
   // the line's size and baseline, in the paper's white, so that the line
   // copies and searches as it reads ("ΘX") rather than as two lines.
-  void drawSubscript(cairo_font_face_t* face, const std::u32string& piece, double x,
-                     double baseline) {
+  void drawSubscript(cairo_font_face_t* face, const std::string& piece, double x, double baseline) {
     for (std::size_t k = 0; k < piece.size(); ++k) {
-      const std::string character = toUtf8(piece.substr(k, 1));
+      const std::string character = shownAsUtf8(piece.substr(k, 1));
       const double cell = x + static_cast<double>(k) * page_.advance;
       cairo_set_source_rgb(cr_, 1, 1, 1);
       showText(face, page_.fontSize, cell, baseline, character);

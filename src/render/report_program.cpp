@@ -15,14 +15,13 @@
 #include "model/input_reader.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/printer.h"
 #include "platform/run_error.h"
 #include "plot/plot_program.h"
 #include "plot/slab_picture.h"
-#include "render/code_page_437.h"
 #include "render/decoded_report.h"
 #include "render/html_writer.h"
-#include "render/output_stand_in.h"
 #include "render/paper.h"
 #include "render/pdf_writer.h"
 #include "render/report_structure.h"
@@ -164,8 +163,7 @@ ReportBytes readReport(const std::string& path) {
 // A title as the input data file holds it (code page 437 bytes), as the
 // report's decode shows it.
 std::string decodedTitle(const std::string& bytes) {
-  std::string text;
-  for (char c : bytes) appendUtf8(text, codePage437(static_cast<unsigned char>(c)));
+  const std::string text = shownAsUtf8(bytes);
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -174,8 +172,10 @@ std::string decodedTitle(const std::string& bytes) {
 // Each load case's picture, drawn from the input data file, after checking
 // that the file is this report's input. A load case the report solved must
 // get its picture; the analysis may stop where the report stops.
-std::vector<std::string> drawPictures(const std::string& path, const ReportStructure& structure) {
+std::vector<std::string> drawPictures(const std::string& path, const ReportStructure& structure,
+                                      FileIdentity& identity) {
   const InputFile input = readInputFile(path, "input data file");
+  identity = input.identity;
   std::vector<std::string> pictures(structure.loadCases.size());
   const std::string date = structure.date.empty() ? reportDate() : structure.date;
   auto notThisReport = [&](const std::string& what, const std::string& theirs,
@@ -213,19 +213,6 @@ std::vector<std::string> drawPictures(const std::string& path, const ReportStruc
   return pictures;
 }
 
-// The second file a run reads may not be overwritten either.
-void refuseToOverwrite(const std::string& output, const std::string& inputPath) {
-  struct stat out {
-  }, in{};
-  if (output == "-" || ::stat(output.c_str(), &out) != 0 || ::stat(inputPath.c_str(), &in) != 0) {
-    return;
-  }
-  if (out.st_dev == in.st_dev && out.st_ino == in.st_ino) {
-    throw RunError("the output file '" + output + "' is the input data file '" + inputPath +
-                   "'; give the output another name");
-  }
-}
-
 std::time_t creationTime() {
   if (const auto epoch = sourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"))) return *epoch;
   return std::time(nullptr);
@@ -244,7 +231,8 @@ int run(const Choices& choices, std::ostream& err) {
   const ReportStructure structure = findStructure(decoded);
   RenderSource source{
       decoded, structure, report.shownName, std::string(kProgram) + " " + SLAB_VERSION, {}};
-  if (choices.pictures) source.pictures = drawPictures(*choices.pictures, structure);
+  FileIdentity picturesInput;
+  if (choices.pictures) source.pictures = drawPictures(*choices.pictures, structure, picturesInput);
 
   std::string bytes;
   switch (choices.format) {
@@ -272,7 +260,18 @@ int run(const Choices& choices, std::ostream& err) {
         << ": a PDF is not written to a terminal; give -o FILE, or redirect the output\n";
     return 1;
   }
-  if (choices.pictures) refuseToOverwrite(choices.output, *choices.pictures);
+  // Neither file read may be written over: the input data file of the
+  // pictures, and the report (said as such here; the output layer guards it
+  // too, as its input).
+  if (choices.pictures && choices.output != "-") {
+    refuseInputFile(choices.output, &picturesInput, "output file");
+  }
+  struct stat target {};
+  if (report.identity && choices.output != "-" && ::stat(choices.output.c_str(), &target) == 0 &&
+      target.st_dev == report.identity->device && target.st_ino == report.identity->inode) {
+    throw RunError("the output file '" + choices.output +
+                   "' is the report being read; give it another name");
+  }
   writeWholeFile(choices.output, bytes, report.identity ? &*report.identity : nullptr,
                  "output file");
   return 0;

@@ -17,7 +17,7 @@ std::string_view trim(std::string_view text) {
 
 bool hasBoldText(const ReportLine& line) {
   return std::any_of(line.runs.begin(), line.runs.end(), [](const StyledRun& run) {
-    return run.style.bold && run.text.find_first_not_of(U' ') != std::u32string::npos;
+    return run.style.bold && run.bytes.find_first_not_of(' ') != std::string::npos;
   });
 }
 

@@ -1,7 +1,5 @@
 #include "render/text_writer.h"
 
-#include "render/code_page_437.h"
-
 namespace slab::render {
 
 std::string renderText(const DecodedReport& report, bool attributes) {
@@ -14,7 +12,7 @@ std::string renderText(const DecodedReport& report, bool attributes) {
                 : run.style.bold                      ? "\x1b[1m"
                                                       : "\x1b[4m";
       }
-      for (char32_t c : run.text) appendUtf8(text, c);
+      text += run.utf8();
       if (marked) text += "\x1b[0m";
     }
     text += '\n';

@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 
-#include "render/code_page_437.h"
 #include "render/render_tools.h"
 #include "render/text_writer.h"
 
@@ -46,25 +44,25 @@ TEST(DecodedReport, ControlStringsBecomeAttributesAndTakeNoColumn) {
   ASSERT_EQ(report.lines[2].runs.size(), 1u);
   EXPECT_TRUE(report.lines[2].runs[0].style.bold);
   ASSERT_EQ(report.lines[4].runs.size(), 2u);
-  EXPECT_EQ(report.lines[4].runs[0].text, std::u32string(12, U' '));
+  EXPECT_EQ(report.lines[4].runs[0].bytes, std::string(12, ' '));
   EXPECT_FALSE(report.lines[4].runs[0].style.underline);
   EXPECT_TRUE(report.lines[4].runs[1].style.underline);
-  EXPECT_EQ(report.lines[4].runs[1].text, U"BOTTOM FIXED, LEFT PINNED, TOP PINNED, RIGHT FREE");
+  EXPECT_EQ(report.lines[4].runs[1].bytes, "BOTTOM FIXED, LEFT PINNED, TOP PINNED, RIGHT FREE");
   EXPECT_EQ(report.lines[4].controls, unsigned{kUnderlineOnMark});
   EXPECT_EQ(report.lines[5].controls, unsigned{kUnderlineOffMark});
 
   // The displacement label: subscripts in line, each in the column after its letter.
   const auto label = std::find_if(report.lines.begin(), report.lines.end(), [](const auto& line) {
-    return line.text().find(U"JOINT DISPLACEMENTS") != std::u32string::npos;
+    return line.bytes().find("JOINT DISPLACEMENTS") != std::string::npos;
   });
   ASSERT_NE(label, report.lines.end());
-  EXPECT_EQ(label->text(),
-            U"             JOINT DISPLACEMENTS (\u0398X,\u0398Y,\u03b4Z)  inches & radians");
-  std::u32string subscripts;
+  EXPECT_EQ(label->utf8(),
+            "             JOINT DISPLACEMENTS (\u0398X,\u0398Y,\u03b4Z)  inches & radians");
+  std::string subscripts;
   for (const StyledRun& run : label->runs) {
-    if (run.style.subscript) subscripts += run.text;
+    if (run.style.subscript) subscripts += run.bytes;
   }
-  EXPECT_EQ(subscripts, U"XYZ");
+  EXPECT_EQ(subscripts, "XYZ");
 }
 
 TEST(DecodedReport, BytesThatAreNoControlStringShowAsTheirCodePage437Characters) {
@@ -99,24 +97,6 @@ TEST(DecodedReport, BytesThatAreNoControlStringShowAsTheirCodePage437Characters)
     EXPECT_EQ(textLines(c.bytes), c.lines);
   }
   EXPECT_FALSE(decodeReport("a\r\nbc").lastLineEnded);
-}
-
-TEST(CodePage437, EveryHighByteIsItsOwnCharacter) {
-  const std::pair<unsigned char, char32_t> known[] = {
-      {128, U'\u00c7'}, {155, U'\u00a2'}, {158, U'\u20a7'}, {169, U'\u2310'}, {176, U'\u2591'},
-      {179, U'\u2502'}, {196, U'\u2500'}, {206, U'\u256c'}, {219, U'\u2588'}, {223, U'\u2580'},
-      {224, U'\u03b1'}, {225, U'\u00df'}, {233, U'\u0398'}, {235, U'\u03b4'}, {236, U'\u221e'},
-      {248, U'\u00b0'}, {251, U'\u221a'}, {254, U'\u25a0'}, {255, U'\u00a0'}, {27, U'\u2190'},
-  };
-  for (const auto& [byte, character] : known) EXPECT_EQ(codePage437(byte), character) << int(byte);
-  std::set<char32_t> seen;
-  for (int byte = 1; byte < 256; ++byte) {
-    const char32_t c = codePage437(static_cast<unsigned char>(byte));
-    EXPECT_TRUE(seen.insert(c).second) << byte;
-    if (byte >= 32 && byte < 127) {
-      EXPECT_EQ(c, static_cast<char32_t>(byte));
-    }
-  }
 }
 
 TEST(DecodedReport, FilesThatAreNoReportAreRefused) {

@@ -2,7 +2,8 @@
 // the plain decode; the HTML read by xmllint and by headless Chromium; the
 // PDF read back by pdftotext, pdfinfo and qpdf; pictures; reports cut short
 // and files that are no report; the printer; the paper; what the command
-// line refuses; never a file written over the files being read.
+// line refuses; never a file written over the files being read. (The manual
+// page is checked with the others, tests/man.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -468,23 +469,6 @@ TEST_F(ReportProgram, CommandLineMisuseIsStatus64) {
   const ReportRun version = runReport(folder_, "-V");
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(std::regex_match(version.out, std::regex("slab-report \\d+\\.\\d+\\.\\d+\n")));
-}
-
-TEST(ReportManual, ManPageFormatsWithoutWarnings) {
-  if (!haveProgram("groff")) GTEST_SKIP() << "groff is not installed";
-  const std::filesystem::path page = kRepository / "man/slab-report.1";
-  const std::filesystem::path scratch = freshFolder("report-manual");
-  const auto [status, warnings] =
-      capture("(groff -ww -man -Tutf8 '" + page.string() + "' 2>&1 > /dev/null)", scratch);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(warnings, "");
-  const std::string text =
-      capture("groff -man -Tutf8 -P-cbou '" + page.string() + "'", scratch).second;
-  for (const char* option : {"--text", "--html", "--pdf", "--output", "--color", "--pictures",
-                             "--paper", "--print", "PAPERSIZE", "NO_COLOR", "LPDEST"}) {
-    EXPECT_NE(text.find(option), std::string::npos) << option;
-  }
-  std::filesystem::remove_all(scratch);
 }
 
 }  // namespace
