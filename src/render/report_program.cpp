@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -272,6 +273,9 @@ int run(const Choices& choices, std::ostream& err) {
     throw RunError("the output file '" + choices.output +
                    "' is the report being read; give it another name");
   }
+  // On standard output slab-report is a filter: a reader that stops early
+  // (`| head`, quitting a pager) ends it quietly, as it ends cat.
+  if (choices.output == "-") std::signal(SIGPIPE, SIG_DFL);
   writeWholeFile(choices.output, bytes, report.identity ? &*report.identity : nullptr,
                  "output file");
   return 0;

@@ -89,6 +89,19 @@ TEST_F(ReportProgram, TextOfEveryReportIsThePlainDecodeWithLfLineEnds) {
   EXPECT_EQ(readFile(folder_ / "out.txt"), piped.out);
 }
 
+TEST_F(ReportProgram, AReaderThatStopsEarlyEndsItQuietly) {
+  std::string big;
+  for (int copy = 0; copy < 20; ++copy)
+    big += readFile(kRepository / "tests/app/golden/pinned-square.rpt");
+  writeFile(folder_ / "big.rpt", big);  // more than a pipe holds
+  const auto [status, shown] = capture("cd '" + folder_.string() + "' && ('" + SLAB_REPORT_BINARY +
+                                           "' big.rpt 2> errors.txt | head -c 20)",
+                                       folder_);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(shown.size(), 20u);
+  EXPECT_EQ(readFile(folder_ / "errors.txt"), "");
+}
+
 TEST_F(ReportProgram, ColourAsGrepHasIt) {
   const std::string report = copyReport("tests/app/golden/office-bay.rpt", "r.rpt");
   const std::string bold = "\x1b[1m                   OFFICE BAY 30 X 20 FT - MIXED EDGES\x1b[0m\n";
