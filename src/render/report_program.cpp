@@ -220,6 +220,12 @@ std::time_t creationTime() {
 }
 
 int run(const Choices& choices, std::ostream& err) {
+  if (choices.format == Format::kPdf && !choices.print && choices.output == "-" &&
+      ::isatty(1) == 1) {
+    err << kProgram
+        << ": a PDF is not written to a terminal; give -o FILE, or redirect the output\n";
+    return 1;
+  }
   const ReportBytes report = readReport(choices.report);
   const std::string name = choices.report == "-" ? "standard input" : "'" + choices.report + "'";
   DecodedReport decoded;
@@ -234,6 +240,18 @@ int run(const Choices& choices, std::ostream& err) {
       decoded, structure, report.shownName, std::string(kProgram) + " " + SLAB_VERSION, {}};
   FileIdentity picturesInput;
   if (choices.pictures) source.pictures = drawPictures(*choices.pictures, structure, picturesInput);
+  // Neither file read may be written over: the input data file of the
+  // pictures, and the report (said as such here; the output layer guards it
+  // too, as its input).
+  if (choices.pictures && choices.output != "-") {
+    refuseInputFile(choices.output, &picturesInput, "output file");
+  }
+  struct stat target {};
+  if (report.identity && choices.output != "-" && ::stat(choices.output.c_str(), &target) == 0 &&
+      target.st_dev == report.identity->device && target.st_ino == report.identity->inode) {
+    throw RunError("the output file '" + choices.output +
+                   "' is the report being read; give it another name");
+  }
 
   std::string bytes;
   switch (choices.format) {
@@ -255,23 +273,6 @@ int run(const Choices& choices, std::ostream& err) {
     printer.write(bytes);
     printer.close();
     return 0;
-  }
-  if (choices.format == Format::kPdf && choices.output == "-" && ::isatty(1) == 1) {
-    err << kProgram
-        << ": a PDF is not written to a terminal; give -o FILE, or redirect the output\n";
-    return 1;
-  }
-  // Neither file read may be written over: the input data file of the
-  // pictures, and the report (said as such here; the output layer guards it
-  // too, as its input).
-  if (choices.pictures && choices.output != "-") {
-    refuseInputFile(choices.output, &picturesInput, "output file");
-  }
-  struct stat target {};
-  if (report.identity && choices.output != "-" && ::stat(choices.output.c_str(), &target) == 0 &&
-      target.st_dev == report.identity->device && target.st_ino == report.identity->inode) {
-    throw RunError("the output file '" + choices.output +
-                   "' is the report being read; give it another name");
   }
   // On standard output slab-report is a filter: a reader that stops early
   // (`| head`, quitting a pager) ends it quietly, as it ends cat.
