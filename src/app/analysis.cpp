@@ -5,6 +5,7 @@
 #include "model/grid_model.h"
 #include "model/model_reader.h"
 #include "solver/decomposition.h"
+#include "solver/finite_values.h"
 #include "solver/restraints.h"
 #include "solver/substitution.h"
 #include "stiffness/banded_assembly.h"
@@ -45,9 +46,13 @@ void restrainAndNumber(SlabModel& model) {
   createBandedStiffness(model);
 }
 
-void formAndDecompose(SlabModel& model, ReportWriter* screen) {
+void formAndDecompose(SlabModel& model, ReportWriter* screen, ReportWriter* report) {
   assembleStiffness(model);
+  requireFiniteStiffness(model);
   applyStiffnessRestraints(model);
+  // The factorisation is the longest phase: what the report holds so far
+  // goes to disk first, so a signal now loses none of it.
+  if (report != nullptr) report->flush();
   decomposeBand(model, screen);
 }
 
@@ -90,9 +95,12 @@ LoadCase runLoadCase(InputReader& reader, SlabModel& model, ReportWriter& report
     }
   }
 
+  requireFiniteLoads(model, loadCaseNumber);
   loadCase.appliedLoad = totalVerticalLoad(model);
   applyLoadRestraints(model);
+  report.flush();
   solveLoadCase(model);
+  requireFiniteDisplacements(model, loadCaseNumber);
   return loadCase;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/analysis.h"
 #include "model/echo.h"
+#include "model/input_reader.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -24,7 +25,11 @@ std::string upperCased(std::string text) {
   return text;
 }
 
-void reportError(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
+// One line on standard error; control bytes typed into a name are shown
+// escaped, so they cannot cut the line short.
+void reportError(const std::string& message) {
+  std::fprintf(stderr, "%s\n", shownText(message).c_str());
+}
 
 class SlabProgram {
  public:
@@ -72,7 +77,8 @@ void SlabProgram::chooseDestination() {
   dialogue_.screen().line();
   std::string answer;
   do {
-    answer = upperCased(dialogue_.askLine("DO YOU WISH OUTPUT TO A PRINTER OR TO A FILE (P/F) ", true));
+    answer =
+        upperCased(dialogue_.askLine("DO YOU WISH OUTPUT TO A PRINTER OR TO A FILE (P/F) ", true));
   } while (answer != "P" && answer != "F");
 
   if (answer == "P") {
@@ -131,7 +137,7 @@ int SlabProgram::run() {
     readModel(reader, model_);
     echoAndRestrain(model_, *report_, reportDate());
     askPlateTable();
-    formAndDecompose(model_, &dialogue_.screen());
+    formAndDecompose(model_, &dialogue_.screen(), report_.get());
     runLoadCases(reader);
   } catch (const UnstableStructure& unstable) {
     try {
@@ -158,6 +164,13 @@ int SlabProgram::run() {
   } catch (const RunError& error) {
     reportError(std::string("slab: ") + error.what());
     status = 1;
+  }
+  // A console that went away never cost the report; say so once, and do
+  // not let the run pass for a clean one.
+  if (const auto failure = dialogue_.console().outputFailure()) {
+    reportError("slab: the console could not be written (" + *failure +
+                "); the run went on without it");
+    if (status == 0) status = 1;
   }
   return status;
 }

@@ -1,7 +1,6 @@
 #include "plot/plot_program.h"
 
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 #include "model/input_reader.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/run_error.h"
 #include "report/byte_sink.h"
 #include "report/report_writer.h"
@@ -110,14 +110,6 @@ PictureField makeField(const SlabModel& model, std::string name, std::string uni
   field.diverging = diverging;
   field.values = OneBasedMatrix<double>(model.horizontalLineCount, model.verticalLineCount);
   return field;
-}
-
-void writePicture(const std::filesystem::path& path, const std::string& svg) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) throw RunError("cannot create picture file '" + path.string() + "'");
-  file.write(svg.data(), static_cast<std::streamsize>(svg.size()));
-  file.close();
-  if (!file) throw RunError("cannot write picture file '" + path.string() + "'");
 }
 
 void prepareFolder(const std::string& folder) {
@@ -232,14 +224,14 @@ int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out,
     prepareFolder(options.outputFolder);
     const std::filesystem::path folder(options.outputFolder);
     int written = 0;
-    analyseForPictures(options.input, input.contents, reportDate(),
-                       [&](const SlabPicture& picture) {
-                         const std::filesystem::path path =
-                             folder / pictureFileName(options.input, picture.loadCaseNumber);
-                         writePicture(path, drawSlabPicture(picture));
-                         out << path.string() << "\n";
-                         ++written;
-                       });
+    analyseForPictures(
+        options.input, input.contents, reportDate(), [&](const SlabPicture& picture) {
+          const std::filesystem::path path =
+              folder / pictureFileName(options.input, picture.loadCaseNumber);
+          writeWholeFile(path.string(), drawSlabPicture(picture), &input.identity, "picture file");
+          out << path.string() << "\n";
+          ++written;
+        });
     if (written == 0) err << "slab-plot: '" << options.input << "' has no load case to draw\n";
   } catch (const InputError& error) {
     err << error.what() << "\n";
