@@ -5,27 +5,21 @@
 // and the point and line loads. Row 1 is at the bottom and column 1 at the
 // left, as in the report. Lengths are in feet here, values in the report's
 // units (inches, foot-kips per foot).
+//
+// The page is drawn from its parts (page_layout.h, field_panel.h,
+// map_marks.h, label_placement.h, slab_symbols.h); any four fields with
+// their own names and meanings make a picture the same way.
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/load_records.h"
-#include "model/one_based.h"
 #include "model/slab_model.h"
+#include "plot/picture_field.h"
 
 namespace slab {
-
-struct PictureField {
-  std::string name;               // "MX"
-  std::string unit;               // "ft-kips/ft"
-  std::string meaning;            // one line under the name
-  std::string image;              // the report's print field for one value, "###.####"
-  bool diverging = false;         // moments: colours centred on zero
-  OneBasedMatrix<double> values;  // (row, column), row 1 at the bottom
-};
 
 struct SlabPicture {
   std::string title1;
@@ -34,6 +28,8 @@ struct SlabPicture {
   std::string date;  // mm-dd-yyyy, as the report heading has it
   int loadCaseNumber = 0;
   std::string loadCaseTitle;
+  // The bold line under the titles; empty: "Load case N: TITLE".
+  std::string heading;
   float uniformLoad = 0;  // kips per square foot
 
   int rowCount = 0;          // horizontal grid lines
@@ -48,26 +44,8 @@ struct SlabPicture {
   std::vector<ConcentratedLoad> pointLoads;
   std::vector<LineLoad> lineLoads;
 
-  std::array<PictureField, 4> fields;
+  std::array<PictureField, 4> fields;  // top left, top right, bottom left, bottom right
 };
-
-// The largest positive or the most negative value of a field, with the
-// joint that holds it (the first in joint order on a tie) and the value as
-// the report prints it.
-struct FieldExtreme {
-  int joint = 0;
-  int row = 0;
-  int column = 0;
-  double value = 0;
-  std::string text;
-};
-
-struct FieldExtremes {
-  std::optional<FieldExtreme> largest;   // above zero and not printed as zero
-  std::optional<FieldExtreme> smallest;  // below zero and not printed as zero
-};
-
-FieldExtremes findExtremes(const PictureField& field);
 
 // True when a line load puts load on the slab (the orientation exactly
 // "ROW" or "COLUMN", running forward); others were echoed but load nothing.

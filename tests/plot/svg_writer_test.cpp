@@ -113,6 +113,26 @@ TEST(SlabPictureSvg, MadeUpSlabParsesAsXmlAndShowsItsTexts) {
   EXPECT_EQ(testing::xmlProblems(folder / "made-up.svg"), "");
 }
 
+// Any four fields make a picture: design moments, say, under a heading of
+// their own in place of the load case.
+TEST(SlabPictureSvg, AnyFourFieldsUnderTheirOwnHeading) {
+  SlabPicture picture = madeUpSlab();
+  picture.heading = "Design moments <envelope>";
+  const char* names[] = {"Bottom x", "Bottom y", "Top x", "Top y"};
+  for (int k = 0; k < 4; ++k) picture.fields[static_cast<std::size_t>(k)].name = names[k];
+  const std::string svg = drawSlabPicture(picture);
+  EXPECT_NE(svg.find("<title>TEST \u00e9 SLAB &lt;A&amp;B&gt; &quot;Q&quot; - Design moments "
+                     "&lt;envelope&gt;</title>"),
+            std::string::npos);
+  EXPECT_NE(svg.find(">Design moments &lt;envelope&gt;</text>"), std::string::npos);
+  EXPECT_EQ(svg.find("Load case 3"), std::string::npos);
+  for (const char* name : names) {
+    EXPECT_NE(svg.find(std::string("<g class=\"panel\" data-field=\"") + name + "\">"),
+              std::string::npos)
+        << name;
+  }
+}
+
 // Fields no sound slab gives (values near the end of the double range, a
 // value that is not a number, a slab of extreme proportions) still give a
 // well-formed picture.

@@ -1,0 +1,314 @@
+#include "plot/field_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plot/colour_scale.h"
+#include "plot/contour.h"
+#include "plot/drawing.h"
+#include "plot/map_marks.h"
+#include "plot/slab_symbols.h"
+
+namespace slab {
+
+namespace {
+
+// Douglas-Peucker on a closed outline: drops the points that stand less than
+// `tolerance` pixels off the line through the points kept around them.
+std::vector<GridPoint> simplifyOutline(const std::vector<GridPoint>& loop, double tolerance) {
+  const std::size_t n = loop.size();
+  if (n < 4) return loop;
+  std::vector<bool> keep(n + 1, false);
+  // Split the loop at its first point and the point farthest from it.
+  std::size_t far = 0;
+  double farthest = -1;
+  for (std::size_t i = 1; i < n; ++i) {
+    const double d = std::hypot(loop[i].x - loop[0].x, loop[i].y - loop[0].y);
+    if (d > farthest) {
+      farthest = d;
+      far = i;
+    }
+  }
+  auto at = [&](std::size_t i) -> const GridPoint& { return loop[i % n]; };
+  std::vector<std::pair<std::size_t, std::size_t>> stack{{0, far}, {far, n}};
+  keep[0] = keep[far] = keep[n] = true;
+  while (!stack.empty()) {
+    const auto [first, last] = stack.back();
+    stack.pop_back();
+    const GridPoint& a = at(first);
+    const GridPoint& b = at(last);
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    double worst = -1;
+    std::size_t worstIndex = first;
+    for (std::size_t i = first + 1; i < last; ++i) {
+      const GridPoint& p = at(i);
+      const double d = length > 0 ? std::fabs(dx * (p.y - a.y) - dy * (p.x - a.x)) / length
+                                  : std::hypot(p.x - a.x, p.y - a.y);
+      if (d > worst) {
+        worst = d;
+        worstIndex = i;
+      }
+    }
+    if (worst > tolerance) {
+      keep[worstIndex] = true;
+      stack.emplace_back(first, worstIndex);
+      stack.emplace_back(worstIndex, last);
+    }
+  }
+  std::vector<GridPoint> kept;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (keep[i]) kept.push_back(loop[i]);
+  }
+  return kept;
+}
+
+// Every grid line when they stand far enough apart, else every second,
+// fifth, tenth... (the lines of the numbered columns and rows).
+int lineStep(double pixelsApart, double wanted) {
+  static constexpr int steps[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
+  for (int step : steps) {
+    if (step * pixelsApart >= wanted) return step;
+  }
+  return 1000;
+}
+
+Colour bandColour(const PictureField& field, const ContourLevels& levels, int band) {
+  const int bands = levels.bandCount();
+  if (field.diverging) {
+    const double reach =
+        std::max(std::fabs(levels.levels.front()), std::fabs(levels.levels.back()));
+    const double middle = (levels.levels[static_cast<std::size_t>(band)] +
+                           levels.levels[static_cast<std::size_t>(band) + 1]) /
+                          2;
+    return divergingColour(reach > 0 ? middle / reach : 0);
+  }
+  const double t = bands > 1 ? static_cast<double>(band) / (bands - 1) : 0.5;
+  return sequentialColour(0.04 + 0.92 * t);
+}
+
+class PanelDrawer {
+ public:
+  PanelDrawer(SvgWriter& svg, const SlabPicture& picture, const PageLayout& layout)
+      : svg_(svg), p_(picture), layout_(layout) {}
+
+  void draw(int index, const PictureField& field) {
+    const double x = layout_.panelLeft(index);
+    const double y = layout_.panelTop(index);
+    svg_.open("g", {{"class", "panel"}, {"data-field", field.name}});
+    plainText(svg_, x, y + 24, field.name + " (" + field.unit + ")", 15.5, "start", "bold");
+    plainText(svg_, x, y + 42, field.meaning, 12, "start", "normal", "#444444");
+
+    const MapFrame frame = layout_.mapFrame(x, y);
+
+    bool finite = field.values.rows() == p_.rowCount && field.values.cols() == p_.columnCount;
+    double low = 0;
+    double high = 0;
+    if (finite) {
+      low = high = field.values(1, 1);
+      for (int r = 1; r <= p_.rowCount; ++r) {
+        for (int c = 1; c <= p_.columnCount; ++c) {
+          const double v = field.values(r, c);
+          if (!std::isfinite(v)) finite = false;
+          low = std::min(low, v);
+          high = std::max(high, v);
+        }
+      }
+    }
+
+    if (finite) {
+      const ContourLevels levels = chooseLevels(low, high);
+      drawBands(index, field, levels, frame);
+      drawGrid(frame);
+      drawEdges(svg_, p_.edgeConditions, frame);
+      drawColourBar(field, levels, frame);
+      drawLoadsAndExtremes(svg_, p_, field, frame, low == high);
+    } else {
+      drawGrid(frame);
+      drawEdges(svg_, p_.edgeConditions, frame);
+      plainText(svg_, frame.left + 8, frame.top + 20, "values not finite: no map drawn", 12);
+    }
+    drawAxes(frame);
+    svg_.close();
+  }
+
+ private:
+  void drawBands(int index, const PictureField& field, const ContourLevels& levels,
+                 const MapFrame& frame) {
+    // Plates a few pixels wide need no samples between their joints; large
+    // plates get bilinear samples every six pixels or so.
+    const double platePixels = std::max(p_.columnSpacing, p_.rowSpacing) * frame.scale;
+    const int subdivisions = std::clamp(static_cast<int>(std::ceil(platePixels / 6)), 1, 16);
+
+    const std::string clipId = "map" + std::to_string(index);
+    svg_.open("clipPath", {{"id", clipId}});
+    svg_.element("rect", {{"x", svgNumber(frame.left)},
+                          {"y", svgNumber(frame.top)},
+                          {"width", svgNumber(frame.width)},
+                          {"height", svgNumber(frame.height)}});
+    svg_.close();
+    svg_.open("g", {{"class", "bands"}, {"clip-path", "url(#" + clipId + ")"}});
+    // Band k is painted as the whole region at or above its lower level, over
+    // the bands below it: each contour line is drawn once, and no hairline of
+    // background can show between neighbouring bands.
+    svg_.element("rect", {{"x", svgNumber(frame.left)},
+                          {"y", svgNumber(frame.top)},
+                          {"width", svgNumber(frame.width)},
+                          {"height", svgNumber(frame.height)},
+                          {"fill", hexColour(bandColour(field, levels, 0))}});
+    const double unitX = p_.columnSpacing * frame.scale;
+    const double unitY = p_.rowSpacing * frame.scale;
+    const int decimals = levelDecimals(levels.step);
+    for (int k = 1; k < levels.bandCount(); ++k) {
+      ContourLevels above;
+      above.step = levels.step;
+      above.levels = {levels.levels.front(), levels.levels[static_cast<std::size_t>(k)],
+                      levels.levels.back()};
+      const auto region = contourBands(field.values, above, subdivisions);
+      PathData path;
+      for (const GridPolygon& outline : region[1]) {
+        std::vector<GridPoint> pixels;
+        pixels.reserve(outline.size());
+        for (const GridPoint& point : outline) {
+          pixels.push_back(
+              {frame.left + point.x * unitX, frame.top + frame.height - point.y * unitY});
+        }
+        pixels = simplifyOutline(pixels, 0.25);
+        if (pixels.size() < 3) continue;
+        path.move(pixels[0].x, pixels[0].y);
+        for (std::size_t i = 1; i < pixels.size(); ++i) path.to(pixels[i].x, pixels[i].y);
+        path.close();
+      }
+      if (path.text().empty()) continue;
+      svg_.element("path",
+                   {{"d", path.text()},
+                    {"fill", hexColour(bandColour(field, levels, k))},
+                    {"data-level", fixed(levels.levels[static_cast<std::size_t>(k)], decimals)}});
+    }
+    svg_.close();
+  }
+
+  void drawGrid(const MapFrame& frame) {
+    svg_.open("g", {{"class", "grid"},
+                    {"stroke", "#000000"},
+                    {"stroke-opacity", "0.2"},
+                    {"stroke-width", "0.6"}});
+    const int columnStep = lineStep(p_.columnSpacing * frame.scale, 7);
+    for (int c = 2; c < p_.columnCount; ++c) {
+      if (columnStep > 1 && c % columnStep != 0) continue;
+      const double x = frame.px((c - 1) * p_.columnSpacing);
+      svg_.element("line", {{"x1", svgNumber(x)},
+                            {"y1", svgNumber(frame.top)},
+                            {"x2", svgNumber(x)},
+                            {"y2", svgNumber(frame.bottom())}});
+    }
+    const int rowStep = lineStep(p_.rowSpacing * frame.scale, 7);
+    for (int r = 2; r < p_.rowCount; ++r) {
+      if (rowStep > 1 && r % rowStep != 0) continue;
+      const double y = frame.py((r - 1) * p_.rowSpacing);
+      svg_.element("line", {{"x1", svgNumber(frame.left)},
+                            {"y1", svgNumber(y)},
+                            {"x2", svgNumber(frame.right())},
+                            {"y2", svgNumber(y)}});
+    }
+    svg_.close();
+  }
+
+  void drawColourBar(const PictureField& field, const ContourLevels& levels, const MapFrame& f) {
+    const double x = f.right() + kBarGap;
+    const double top = f.top;
+    const int bands = levels.bandCount();
+    const double height = layout_.barHeight() / bands;
+    svg_.open("g", {{"class", "colour-bar"}});
+    plainText(svg_, x, top - 10, field.unit, 12, "start", "bold");
+    for (int k = 0; k < bands; ++k) {
+      const double y = top + layout_.barHeight() - (k + 1) * height;
+      svg_.element("rect", {{"x", svgNumber(x)},
+                            {"y", svgNumber(y)},
+                            {"width", svgNumber(kBarWidth)},
+                            {"height", svgNumber(height + 0.3)},
+                            {"fill", hexColour(bandColour(field, levels, k))}});
+    }
+    svg_.element("rect", {{"x", svgNumber(x)},
+                          {"y", svgNumber(top)},
+                          {"width", svgNumber(kBarWidth)},
+                          {"height", svgNumber(layout_.barHeight())},
+                          {"fill", "none"},
+                          {"stroke", "#333333"},
+                          {"stroke-width", "0.8"}});
+    const int decimals = levelDecimals(levels.step);
+    // Label every level while they stand 11 pixels apart, else every other.
+    const int every = height >= 11 ? 1 : (2 * height >= 11 ? 2 : 5);
+    for (int k = 0; k <= bands; ++k) {
+      const double y = top + layout_.barHeight() - k * height;
+      strokeLine(svg_, x + kBarWidth, y, x + kBarWidth + 4, y, "#333333", 0.8);
+      if (k % every != 0 && k != bands) continue;
+      plainText(svg_, x + kBarWidth + 7, y + 4,
+                fixed(levels.levels[static_cast<std::size_t>(k)], decimals), 11);
+    }
+    svg_.close();
+  }
+
+  void drawAxes(const MapFrame& f) {
+    svg_.open("g", {{"class", "axes"}, {"fill", "#333333"}});
+    const double below = f.bottom() + kSymbolReach + 14;
+    const int columnStep = lineStep(p_.columnSpacing * f.scale, 24);
+    double lastX = -1e9;
+    for (int c = 1; c <= p_.columnCount; ++c) {
+      if (!(c == 1 || c % columnStep == 0 || c == p_.columnCount)) continue;
+      const double x = f.px((c - 1) * p_.columnSpacing);
+      if (x - lastX < 22) continue;
+      plainText(svg_, x, below, std::to_string(c), 10.5, "middle", "normal", "#333333");
+      lastX = x;
+    }
+    plainText(svg_, f.left + f.width / 2, below + 16,
+              "column (x to the right, " + shortNumber(static_cast<float>(p_.columnSpacing)) +
+                  " ft apart)",
+              11, "middle", "normal", "#555555");
+    const int rowStep = lineStep(p_.rowSpacing * f.scale, 16);
+    double lastY = 1e9;
+    const double left = f.left - kSymbolReach - 8;
+    for (int r = 1; r <= p_.rowCount; ++r) {
+      if (!(r == 1 || r % rowStep == 0 || r == p_.rowCount)) continue;
+      const double y = f.py((r - 1) * p_.rowSpacing);
+      if (lastY - y < 14) continue;
+      plainText(svg_, left, y + 4, std::to_string(r), 10.5, "end", "normal", "#333333");
+      lastY = y;
+    }
+    // The row caption stands along the left side, shortened or left out
+    // when the slab is too low for it.
+    std::string rowCaption =
+        "row (y up, " + shortNumber(static_cast<float>(p_.rowSpacing)) + " ft apart)";
+    if (textWidth(rowCaption, 11) + 8 > f.height) rowCaption = "row";
+    if (textWidth(rowCaption, 11) + 4 <= f.height) {
+      const double cx = f.left - kMapIndent + 8;
+      const double cy = f.top + f.height / 2;
+      svg_.textElement("text",
+                       {{"x", svgNumber(cx)},
+                        {"y", svgNumber(cy)},
+                        {"font-size", "11"},
+                        {"text-anchor", "middle"},
+                        {"fill", "#555555"},
+                        {"transform", "rotate(-90 " + svgNumber(cx) + " " + svgNumber(cy) + ")"}},
+                       rowCaption);
+    }
+    svg_.close();
+  }
+
+  SvgWriter& svg_;
+  const SlabPicture& p_;
+  const PageLayout& layout_;
+};
+
+}  // namespace
+
+void drawFieldPanel(SvgWriter& svg, const SlabPicture& picture, const PageLayout& layout, int index,
+                    const PictureField& field) {
+  PanelDrawer(svg, picture, layout).draw(index, field);
+}
+
+}  // namespace slab

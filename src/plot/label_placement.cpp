@@ -1,0 +1,105 @@
+#include "plot/label_placement.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "plot/drawing.h"
+
+namespace slab {
+
+double Box::overlapArea(const Box& o) const {
+  const double across = std::min(right, o.right) - std::max(left, o.left);
+  const double down = std::min(bottom, o.bottom) - std::max(top, o.top);
+  return across > 0 && down > 0 ? across * down : 0;
+}
+
+void LabelPlacer::keepClear(const Box& box, double weight) { taken_.push_back({box, weight}); }
+
+LabelPlace LabelPlacer::place(const Label& label) {
+  const MapFrame& f = frame_;
+  const double w = textWidth(label.text, kLabelSize);
+  const double h = kLabelSize;
+  const double g = label.gap;
+  auto candidate = [&](double x, double y, const char* anchor) {
+    const double left = anchor[0] == 's' ? x : anchor[0] == 'e' ? x - w : x - w / 2;
+    return LabelPlace{x, y, anchor, {left - 1, y - h * 0.8 - 1, left + w + 1, y + h * 0.25 + 1}};
+  };
+  // Beside, above and below each point, then a line further out above and
+  // below each point: close to what it names before far from it.
+  std::vector<LabelPlace> candidates;
+  const bool along = label.x2 != label.x || label.y2 != label.y;
+  const std::vector<double> stations =
+      along ? std::vector<double>{0.5, 0.375, 0.625, 0.25, 0.75, 0.125, 0.875}
+            : std::vector<double>{0};
+  const double further = h + 3;
+  for (const bool far : {false, true}) {
+    for (double t : stations) {
+      const double x = label.x + (label.x2 - label.x) * t;
+      const double y = label.y + (label.y2 - label.y) * t;
+      if (far) {
+        candidates.push_back(candidate(x + g, y + g + h * 0.8 + further, "start"));
+        candidates.push_back(candidate(x - g, y + g + h * 0.8 + further, "end"));
+        candidates.push_back(candidate(x + g, y - g - further, "start"));
+        candidates.push_back(candidate(x - g, y - g - further, "end"));
+        continue;
+      }
+      candidates.push_back(candidate(x + g, y - g, "start"));
+      candidates.push_back(candidate(x - g, y - g, "end"));
+      candidates.push_back(candidate(x + g, y + g + h * 0.8, "start"));
+      candidates.push_back(candidate(x - g, y + g + h * 0.8, "end"));
+      candidates.push_back(candidate(x, y - g - 4, "middle"));
+      candidates.push_back(candidate(x, y + g + 4 + h * 0.8, "middle"));
+      candidates.push_back(candidate(x + g + 6, y + h * 0.35, "start"));
+      candidates.push_back(candidate(x - g - 6, y + h * 0.35, "end"));
+    }
+  }
+  // What a place covers: the summed areas, weighted, and the worst kind.
+  auto cost = [&](const LabelPlace& c) {
+    std::pair<double, double> covered{0, 0};
+    for (const Taken& t : taken_) {
+      const double area = t.box.overlapArea(c.box);
+      if (area > 0) {
+        covered.first += t.weight * area;
+        covered.second = std::max(covered.second, t.weight);
+      }
+    }
+    return covered;
+  };
+  // Inside the slab and clear of the rest; else just outside it (above no
+  // higher than the edge symbols, so never over the panel's heading) and
+  // clear; else across no more than line loads, inside and then outside;
+  // else where it covers the least, inside the slab on a tie; else (a slab
+  // too small for it) the least covering place of all.
+  const Box inside{f.left + 1, f.top + 1, f.right() - 1, f.bottom() - 1};
+  const Box near{f.left - 12, f.top - kSymbolReach - 2, f.right() + kBarGap - 4, f.bottom() + 4};
+  struct Tier {
+    std::vector<const Box*> bounds;  // within any of these; none: anywhere
+    double worst;                    // the heaviest kind it may cover
+  };
+  const Tier tiers[] = {{{&inside}, 0},
+                        {{&near}, 0},
+                        {{&inside}, kOverLine},
+                        {{&near}, kOverLine},
+                        {{&inside, &near}, kOverText},
+                        {{}, kOverText}};
+  const LabelPlace* chosen = nullptr;
+  for (const Tier& tier : tiers) {
+    double least = 0;
+    for (const Box* bounds : tier.bounds.empty() ? std::vector<const Box*>{nullptr} : tier.bounds) {
+      for (const LabelPlace& c : candidates) {
+        if (bounds && !c.box.within(*bounds)) continue;
+        const auto [area, worst] = cost(c);
+        if (worst > tier.worst) continue;
+        if (!chosen || area < least) {
+          chosen = &c;
+          least = area;
+        }
+      }
+    }
+    if (chosen) break;
+  }
+  taken_.push_back({chosen->box, kOverText});
+  return *chosen;
+}
+
+}  // namespace slab

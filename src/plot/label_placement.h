@@ -1,0 +1,70 @@
+// Where the labels of a map go (the extreme values, the load magnitudes):
+// each label tries places around what it names, close before far, and takes
+// the first that keeps clear of what is already on the map, inside the slab
+// before just outside it. What a label may cover is weighed: another label
+// (neither would read), a marker (it would hide it), a line load (it still
+// reads through its halo). Pixels, y downward.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plot/page_layout.h"
+
+namespace slab {
+
+struct Box {
+  double left, top, right, bottom;
+  double overlapArea(const Box& o) const;
+  bool within(const Box& o) const {
+    return left >= o.left && right <= o.right && top >= o.top && bottom <= o.bottom;
+  }
+};
+
+// A label waiting for its place: the point it names, or a line, on which
+// it may stand anywhere along, the middle first.
+struct Label {
+  std::string text;
+  double x = 0;  // the point it names, or one end of the line it names
+  double y = 0;
+  double gap = 8;  // how far it keeps off the point
+  double x2 = x;   // the line's other end
+  double y2 = y;
+};
+
+// Where a label was put: its text's anchor point and the box it fills.
+struct LabelPlace {
+  double x = 0;
+  double y = 0;
+  const char* anchor = "start";
+  Box box{};
+};
+
+inline constexpr double kLabelSize = 11.5;  // bold, with a halo
+
+class LabelPlacer {
+ public:
+  // How much covering each kind hurts.
+  static constexpr double kOverText = 100;
+  static constexpr double kOverMarker = 10;
+  static constexpr double kOverLine = 1;
+
+  explicit LabelPlacer(const MapFrame& frame) : frame_(frame) {}
+
+  // Something drawn that labels should keep off.
+  void keepClear(const Box& box, double weight);
+
+  // The best place for the label; later labels keep clear of it.
+  LabelPlace place(const Label& label);
+
+ private:
+  struct Taken {
+    Box box;
+    double weight;
+  };
+
+  MapFrame frame_;
+  std::vector<Taken> taken_;
+};
+
+}  // namespace slab

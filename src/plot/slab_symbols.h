@@ -1,0 +1,41 @@
+// The symbols a picture draws on its maps and explains in its key: the edges
+// by support condition (free: a thin line; pinned: a row of triangles;
+// fixed: a heavy hatched line), the point loads (dots), the line loads
+// (heavy strokes along their grid lines) and the extreme-value markers (a
+// white triangle pointing up at the largest value, a black one pointing down
+// at the most negative). Pixels, y downward.
+#pragma once
+
+#include <array>
+
+#include "plot/page_layout.h"
+#include "plot/svg_writer.h"
+
+namespace slab {
+
+inline constexpr const char* kLoadColour = "#6a1b9a";
+
+// One edge from (x1, y1) to (x2, y2), with the outward normal (nx, ny);
+// `condition` the edge code of the data file.
+void drawEdge(SvgWriter& svg, int condition, double x1, double y1, double x2, double y2, double nx,
+              double ny);
+
+// The four edges of a map, conditions in the order bottom, left, top, right.
+void drawEdges(SvgWriter& svg, const std::array<int, 4>& conditions, const MapFrame& frame);
+
+// A point load's dot centred on (x, y); `mapClass` names it on a map.
+void drawPointLoad(SvgWriter& svg, double x, double y, const char* mapClass = nullptr);
+
+// A line load's stroke over a white underlay, so it shows on any band.
+void drawLineLoad(SvgWriter& svg, double x1, double y1, double x2, double y2);
+
+// How far an extreme marker reaches from its joint.
+inline constexpr double kMarkerSize = 6.5;
+
+// The marker of the largest (pointing up) or the most negative value.
+void drawExtremeMarker(SvgWriter& svg, double x, double y, bool largest);
+
+// The key to the symbols across the foot of the page, below `top`.
+void drawSymbolKey(SvgWriter& svg, double top);
+
+}  // namespace slab
