@@ -231,7 +231,7 @@ template <class Get>
 double superpose(const Combination& combination, const std::vector<CaseResults>& cases, Get get) {
   double sum = 0;
   for (const CombinationTerm& term : combination.terms) {
-    sum = sum + term.factor * get(cases[static_cast<std::size_t>(term.loadCase - 1)]);
+    sum = sum + term.factor * get(cases.at(static_cast<std::size_t>(term.loadCase - 1)));
   }
   return sum;
 }
@@ -249,7 +249,7 @@ CaseResults combineResults(const Combination& combination, const std::vector<Cas
       superpose(combination, cases, [](const CaseResults& c) { return c.sumOfReactions; });
 
   const CaseResults& first =
-      cases[static_cast<std::size_t>(combination.terms.front().loadCase - 1)];
+      cases.at(static_cast<std::size_t>(combination.terms.front().loadCase - 1));
   combined.joints.reserve(first.joints.size());
   for (std::size_t k = 0; k < first.joints.size(); ++k) {
     auto at = [k](const CaseResults& c) -> const JointResult& { return c.joints[k]; };

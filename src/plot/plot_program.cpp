@@ -9,6 +9,7 @@
 #include "model/grid_model.h"
 #include "model/input_reader.h"
 #include "platform/clock.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "platform/run_error.h"
@@ -112,20 +113,6 @@ PictureField makeField(const SlabModel& model, std::string name, std::string uni
   return field;
 }
 
-void prepareFolder(const std::string& folder) {
-  if (folder.empty()) return;
-  std::error_code error;
-  const std::filesystem::path path(folder);
-  if (std::filesystem::exists(path, error)) {
-    if (!std::filesystem::is_directory(path, error)) {
-      throw RunError("output folder '" + folder + "' is not a folder");
-    }
-    return;
-  }
-  std::filesystem::create_directories(path, error);
-  if (error) throw RunError("cannot make output folder '" + folder + "': " + error.message());
-}
-
 }  // namespace
 
 void analyseForPictures(const std::string& fileName, const std::string& contents,
@@ -195,9 +182,7 @@ void analyseForPictures(const std::string& fileName, const std::string& contents
 }
 
 std::string pictureFileName(const std::string& inputFileName, int loadCaseNumber) {
-  std::string stem = std::filesystem::path(inputFileName).stem().string();
-  if (stem.empty() || stem == "." || stem == "..") stem = "slab";
-  return stem + "-case" + std::to_string(loadCaseNumber) + ".svg";
+  return outputFileStem(inputFileName) + "-case" + std::to_string(loadCaseNumber) + ".svg";
 }
 
 int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out,
@@ -221,7 +206,7 @@ int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out,
 
   try {
     const InputFile input = readInputFile(options.input);
-    prepareFolder(options.outputFolder);
+    makeOutputFolder(options.outputFolder);
     const std::filesystem::path folder(options.outputFolder);
     int written = 0;
     analyseForPictures(

@@ -1,0 +1,34 @@
+// A whole input data file read and analysed as `slab` reads and analyses
+// it, with no report and no questions, every load case gathered as results
+// data, then the combinations and the envelope. For the companions that
+// draw or export results (slab-plot, the data exports and their tests).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/analysis.h"
+#include "design/run_results.h"
+
+namespace slab {
+
+// What the file says about one load case besides its results: the title and
+// counts as read and its point and line loads.
+struct ReadLoadCase {
+  int number = 0;
+  LoadCase loadCase;
+  LoadCaseRecords records;
+};
+
+// Throws InputError, UnstableStructure or RunError as the analysis does, and
+// cli::UsageError when a combination names a load case the file does not
+// have (checked as soon as the structure block is read, before the work).
+// `each`, when given, sees every load case right after it is solved, with
+// the model holding its displacements and reactions.
+RunResults analyseInputFile(
+    const std::string& fileName, const std::string& contents,
+    const std::vector<Combination>& combinations, std::vector<ReadLoadCase>* loadCases = nullptr,
+    const std::function<void(const SlabModel&, const ReadLoadCase&)>& each = {});
+
+}  // namespace slab
