@@ -26,6 +26,20 @@ std::string fileKind(mode_t mode) {
 
 }  // namespace
 
+bool writeAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 InputFile readInputFile(const std::string& path) {
   // Non-blocking, so that a FIFO without a writer cannot hold the run in
   // open(); only a regular file is read, and that never blocks.
@@ -110,19 +124,12 @@ void ReportFile::write(std::string_view bytes) {
 void ReportFile::flush() {
   // Nothing reaches the file before it is known not to be the input file.
   if (!claimed_ || fd_ < 0 || failed_) return;
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      // Said once: what could not be written is dropped, and closing the
-      // file later does not report the same failure again.
-      failed_ = true;
-      buffer_.clear();
-      throw RunError("cannot write report " + shownName() + ": " + reason());
-    }
-    done += static_cast<std::size_t>(n);
+  if (!writeAll(fd_, buffer_)) {
+    // Said once: what could not be written is dropped, and closing the
+    // file later does not report the same failure again.
+    failed_ = true;
+    buffer_.clear();
+    throw RunError("cannot write report " + shownName() + ": " + reason());
   }
   buffer_.clear();
 }

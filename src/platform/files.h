@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/byte_sink.h"
 
@@ -24,6 +25,10 @@ struct InputFile {
   std::string contents;
   FileIdentity identity;
 };
+
+// Writes every byte, going on after interruptions; false with errno set
+// when the descriptor refuses (a full disk, a closed pipe).
+bool writeAll(int fd, std::string_view bytes);
 
 // Throws RunError when the file cannot be opened or read, or is no regular
 // file (a folder, a FIFO or a device is refused without waiting on it).

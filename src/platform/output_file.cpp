@@ -21,20 +21,6 @@ constexpr std::size_t kBufferLimit = 1u << 20;
 
 std::string reason(int error) { return std::strerror(error); }
 
-bool writeAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // The name a link points to, followed to its end; the name itself when it
 // is no link or leads nowhere yet (a dangling link is replaced as it stands).
 std::string followedLinks(const std::string& path) {

@@ -64,22 +64,16 @@ void PrinterDestination::write(std::string_view bytes) {
 
 void PrinterDestination::flush() {
   if (pipe_ < 0) return;
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(pipe_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      // The spooler has gone. Its own exit status says more than the
-      // broken pipe; either way the failure is reported once, here, and
-      // close() has nothing left to say.
-      const std::string why = std::strerror(errno);
-      buffer_.clear();
-      ::close(pipe_);
-      pipe_ = -1;
-      const std::string ended = waitForSpooler();
-      throw RunError(ended.empty() ? "cannot write to the printer (lp): " + why : ended);
-    }
-    done += static_cast<std::size_t>(n);
+  if (!writeAll(pipe_, buffer_)) {
+    // The spooler has gone. Its own exit status says more than the
+    // broken pipe; either way the failure is reported once, here, and
+    // close() has nothing left to say.
+    const std::string why = std::strerror(errno);
+    buffer_.clear();
+    ::close(pipe_);
+    pipe_ = -1;
+    const std::string ended = waitForSpooler();
+    throw RunError(ended.empty() ? "cannot write to the printer (lp): " + why : ended);
   }
   buffer_.clear();
 }

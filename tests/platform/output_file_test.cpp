@@ -160,6 +160,25 @@ TEST_F(OutputFile, AFullDiskLeavesTheOldFileNotATornOne) {
   EXPECT_EQ(names(), (std::vector<std::string>{"in.dat", "out.svg"}));
 }
 
+TEST_F(OutputFile, ASignalRemovesTheTemporaryFile) {
+  const fs::path path = folder_ / "out.svg";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    prepareProcess();
+    AtomicOutput output(path.string(), nullptr, "picture file");
+    output.write("half a picture");
+    output.flush();
+    std::raise(SIGTERM);
+    std::_Exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the program must still die of the signal";
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(names(), (std::vector<std::string>{"in.dat"}));
+}
+
 TEST_F(OutputFile, TheReportIsLockedWhileARunWritesIt) {
   const std::string path = (folder_ / "out.rpt").string();
   ReportFile first(path);
