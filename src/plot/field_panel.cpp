@@ -133,6 +133,7 @@ class PanelDrawer {
       plainText(svg_, frame.left + 8, frame.top + 20, "values not finite: no map drawn", 12);
     }
     drawAxes(frame);
+    drawLoadNotes(frame);
     svg_.close();
   }
 
@@ -299,12 +300,42 @@ class PanelDrawer {
     svg_.close();
   }
 
+  // Under the column caption, each with its symbol as the key shows it.
+  void drawLoadNotes(const MapFrame& f) {
+    const std::vector<LoadSummary> notes = summariseLoads(p_);
+    if (notes.empty()) return;
+    svg_.open("g", {{"class", "load-notes"}});
+    double y = f.bottom() + kBelowMap;
+    for (const LoadSummary& note : notes) {
+      y += kNoteLine;
+      // The fine symbols the map draws them with, a little larger.
+      if (note.pointLoads) {
+        PathData dot;
+        dot.move(f.left + 4, y - 4).to(f.left + 4, y - 4);
+        drawFinePointLoads(svg_, dot, 2.5);
+        plainText(svg_, f.left + 14, y, note.text, 12);
+      } else {
+        PathData stroke;
+        stroke.move(f.left, y - 4).to(f.left + 22, y - 4);
+        drawFineLineLoads(svg_, stroke, 1.5);
+        plainText(svg_, f.left + 30, y, note.text, 12);
+      }
+    }
+    svg_.close();
+  }
+
   SvgWriter& svg_;
   const SlabPicture& p_;
   const PageLayout& layout_;
 };
 
 }  // namespace
+
+PageLayout layoutFor(const SlabPicture& picture) {
+  return PageLayout((picture.columnCount - 1) * picture.columnSpacing,
+                    (picture.rowCount - 1) * picture.rowSpacing,
+                    static_cast<int>(summariseLoads(picture).size()));
+}
 
 void drawFieldPanel(SvgWriter& svg, const SlabPicture& picture, const PageLayout& layout, int index,
                     const PictureField& field) {

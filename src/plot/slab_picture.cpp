@@ -68,8 +68,7 @@ bool lineLoadApplies(const LineLoad& load) {
 }
 
 std::string drawSlabPicture(const SlabPicture& picture) {
-  const PageLayout layout((picture.columnCount - 1) * picture.columnSpacing,
-                          (picture.rowCount - 1) * picture.rowSpacing);
+  const PageLayout layout = layoutFor(picture);
   SvgWriter svg(kPageWidth, layout.pageHeight());
   svg.textElement("title", {}, titleOf(picture));
   svg.element("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "#ffffff"}});

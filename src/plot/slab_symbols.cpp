@@ -99,6 +99,27 @@ void drawLineLoad(SvgWriter& svg, double x1, double y1, double x2, double y2) {
                        {"class", "line-load"}});
 }
 
+void drawFineLineLoads(SvgWriter& svg, const PathData& stretches, double width) {
+  if (stretches.text().empty()) return;
+  svg.element("path", {{"d", stretches.text()},
+                       {"fill", "none"},
+                       {"stroke", kLoadColour},
+                       {"stroke-width", svgNumber(width)},
+                       {"stroke-opacity", "0.8"},
+                       {"class", "line-loads"}});
+}
+
+void drawFinePointLoads(SvgWriter& svg, const PathData& dots, double radius) {
+  if (dots.text().empty()) return;
+  svg.element("path", {{"d", dots.text()},
+                       {"fill", "none"},
+                       {"stroke", kLoadColour},
+                       {"stroke-width", svgNumber(2 * radius)},
+                       {"stroke-linecap", "round"},
+                       {"stroke-opacity", "0.8"},
+                       {"class", "point-loads"}});
+}
+
 void drawExtremeMarker(SvgWriter& svg, double x, double y, bool largest) {
   const double s = kMarkerSize;
   const double tip = largest ? -s : s;

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "plot/drawing.h"
 #include "plot/page_layout.h"
 #include "plot/svg_writer.h"
 
@@ -28,6 +29,14 @@ void drawPointLoad(SvgWriter& svg, double x, double y, const char* mapClass = nu
 
 // A line load's stroke over a white underlay, so it shows on any band.
 void drawLineLoad(SvgWriter& svg, double x1, double y1, double x2, double y2);
+
+// Loads too many to label one by one are drawn finely, all of a kind in
+// one path and a little transparent: line loads as strokes `width` wide
+// along each stretch of line...
+void drawFineLineLoads(SvgWriter& svg, const PathData& stretches, double width);
+// ...and point loads as plain dots of `radius`, the path holding one
+// zero-length stretch at each (drawn as a dot by its round cap).
+void drawFinePointLoads(SvgWriter& svg, const PathData& dots, double radius);
 
 // How far an extreme marker reaches from its joint.
 inline constexpr double kMarkerSize = 6.5;
