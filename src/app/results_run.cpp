@@ -16,12 +16,12 @@ class DiscardingSink : public ByteSink {
 
 }  // namespace
 
-RunResults analyseInputFile(
-    const std::string& fileName, const std::string& contents,
-    const std::vector<Combination>& combinations, std::vector<ReadLoadCase>* loadCases,
-    const std::function<void(const SlabModel&, const ReadLoadCase&)>& each) {
+RunResults analyseInputFile(const std::string& fileName, const std::string& contents,
+                            const std::vector<Combination>& combinations,
+                            std::vector<ReadLoadCase>* loadCases, Warnings* warnings) {
   // 1. The structure block; the combinations must name cases it has.
   InputReader reader(fileName, contents);
+  reader.setWarnings(warnings);
   SlabModel model;
   model.inputFileName = fileName;
   readModel(reader, model);
@@ -43,7 +43,6 @@ RunResults analyseInputFile(
     read.loadCase = runLoadCase(reader, model, report, number, &read.records);
     accumulateReactions(model);
     run.cases.push_back(gatherCaseResults(model, number, read.loadCase));
-    if (each) each(model, read);
     if (loadCases) loadCases->push_back(std::move(read));
   }
 

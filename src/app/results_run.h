@@ -4,12 +4,12 @@
 // draw or export results (slab-plot, the data exports and their tests).
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/analysis.h"
 #include "design/run_results.h"
+#include "model/warnings.h"
 
 namespace slab {
 
@@ -24,11 +24,11 @@ struct ReadLoadCase {
 // Throws InputError, UnstableStructure or RunError as the analysis does, and
 // cli::UsageError when a combination names a load case the file does not
 // have (checked as soon as the structure block is read, before the work).
-// `each`, when given, sees every load case right after it is solved, with
-// the model holding its displacements and reactions.
-RunResults analyseInputFile(
-    const std::string& fileName, const std::string& contents,
-    const std::vector<Combination>& combinations, std::vector<ReadLoadCase>* loadCases = nullptr,
-    const std::function<void(const SlabModel&, const ReadLoadCase&)>& each = {});
+// `loadCases`, when given, receives what the file says of each load case;
+// the input's warnings go to `warnings` when given.
+RunResults analyseInputFile(const std::string& fileName, const std::string& contents,
+                            const std::vector<Combination>& combinations,
+                            std::vector<ReadLoadCase>* loadCases = nullptr,
+                            Warnings* warnings = nullptr);
 
 }  // namespace slab
