@@ -18,7 +18,8 @@ class DiscardingSink : public ByteSink {
 
 RunResults analyseInputFile(const std::string& fileName, const std::string& contents,
                             const std::vector<Combination>& combinations,
-                            std::vector<ReadLoadCase>* loadCases, Warnings* warnings) {
+                            std::vector<ReadLoadCase>* loadCases, Warnings* warnings,
+                            const EachLoadCase& each) {
   // 1. The structure block; the combinations must name cases it has.
   InputReader reader(fileName, contents);
   reader.setWarnings(warnings);
@@ -43,6 +44,7 @@ RunResults analyseInputFile(const std::string& fileName, const std::string& cont
     read.loadCase = runLoadCase(reader, model, report, number, &read.records);
     accumulateReactions(model);
     run.cases.push_back(gatherCaseResults(model, number, read.loadCase));
+    if (each) each(run, read);
     if (loadCases) loadCases->push_back(std::move(read));
   }
 

@@ -4,6 +4,7 @@
 // draw or export results (slab-plot, the data exports and their tests).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,14 @@ struct ReadLoadCase {
 // cli::UsageError when a combination names a load case the file does not
 // have (checked as soon as the structure block is read, before the work).
 // `loadCases`, when given, receives what the file says of each load case;
-// the input's warnings go to `warnings` when given.
+// the input's warnings go to `warnings` when given. `each`, when given, is
+// called as soon as a load case is solved, with the results so far (the
+// case is the last of `soFar.cases`), so that what a later load case
+// refuses leaves the earlier ones done.
+using EachLoadCase = std::function<void(const RunResults& soFar, const ReadLoadCase& read)>;
 RunResults analyseInputFile(const std::string& fileName, const std::string& contents,
                             const std::vector<Combination>& combinations,
                             std::vector<ReadLoadCase>* loadCases = nullptr,
-                            Warnings* warnings = nullptr);
+                            Warnings* warnings = nullptr, const EachLoadCase& each = {});
 
 }  // namespace slab

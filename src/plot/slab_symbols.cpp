@@ -132,7 +132,7 @@ void drawExtremeMarker(SvgWriter& svg, double x, double y, bool largest) {
                        {"stroke-linejoin", "round"}});
 }
 
-void drawSymbolKey(SvgWriter& svg, double top) {
+void drawSymbolKey(SvgWriter& svg, double top, std::string_view momentsNote) {
   svg.open("g", {{"class", "legend"}});
   strokeLine(svg, kMargin, top + 6, kPageWidth - kMargin, top + 6, "#999999", 1);
   double x = kMargin;
@@ -165,10 +165,12 @@ void drawSymbolKey(SvgWriter& svg, double top) {
   drawExtremeMarker(svg, x + 6, y, false);
   x += 20;
   caption("largest negative value (joint and value as the report prints them)");
+  const std::string note = momentsNote.empty() ? "each joint's moments are those the report prints"
+                                               : std::string(momentsNote);
   plainText(svg, kMargin, top + 82,
             "Row 1 at the bottom, column 1 at the left, as in the report. Colours interpolate "
-            "the joint values between joints; each joint's moments are those the report prints. "
-            "Loads act downward when positive.",
+            "the joint values between joints; " +
+                note + ". Loads act downward when positive.",
             11.5, "start", "normal", "#555555");
   svg.close();
 }

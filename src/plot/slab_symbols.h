@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "plot/drawing.h"
 #include "plot/page_layout.h"
@@ -45,6 +46,8 @@ inline constexpr double kMarkerSize = 6.5;
 void drawExtremeMarker(SvgWriter& svg, double x, double y, bool largest);
 
 // The key to the symbols across the foot of the page, below `top`.
-void drawSymbolKey(SvgWriter& svg, double top);
+// `momentsNote` says where the joints' moments come from; empty: those the
+// report prints.
+void drawSymbolKey(SvgWriter& svg, double top, std::string_view momentsNote = {});
 
 }  // namespace slab
