@@ -19,4 +19,9 @@ void Warnings::add(Warning warning) {
   if (listener_) listener_(list_.back());
 }
 
+void Warnings::repeatFrom(std::size_t first) const {
+  if (!listener_) return;
+  for (std::size_t k = first; k < list_.size(); ++k) listener_(list_[k]);
+}
+
 }  // namespace slab

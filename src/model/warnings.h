@@ -39,6 +39,10 @@ class Warnings {
   // instead, with the text as "FILE:LINE: error: TEXT" (or "error: TEXT").
   void add(Warning warning);
 
+  // Tells the listener again of every warning from list()[first] on (for a
+  // screen that was cleared after they were shown).
+  void repeatFrom(std::size_t first) const;
+
   bool strict() const { return strict_; }
   const std::vector<Warning>& list() const { return list_; }
 

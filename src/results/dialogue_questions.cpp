@@ -16,6 +16,7 @@ std::string upperCased(std::string text) {
 }  // namespace
 
 bool DialogueQuestions::wantsPlateTable() {
+  if (warnings_ != nullptr) seenWarnings_ = warnings_->list().size();
   dialogue_.screen().line();
   return dialogue_.askKey("DO YOU WISH TO PRINT FULL PLATE INPUT DATA (Y/N)", "YN", false) == 'Y';
 }
@@ -26,6 +27,10 @@ void DialogueQuestions::startLoadCase(int loadCaseNumber, const std::string& tit
   screen.line();
   screen.text("     LOAD CASE # ").number(loadCaseNumber).text(title).endLine();
   screen.line();
+  if (warnings_ != nullptr && dialogue_.console().clearingHidesErrors()) {
+    screen.flush();
+    warnings_->repeatFrom(seenWarnings_);
+  }
 }
 
 bool DialogueQuestions::wantsDisplacements() {
@@ -73,6 +78,7 @@ bool DialogueQuestions::wantsMoments() {
 }
 
 void DialogueQuestions::beforeReactions() {
+  if (warnings_ != nullptr) seenWarnings_ = warnings_->list().size();
   dialogue_.screen().line();
   dialogue_.screen().line();
 }

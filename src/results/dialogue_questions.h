@@ -3,7 +3,9 @@
 // displacement keys and section entries (a section off the grid is asked
 // again), the joint-moment key. A section orientation other than exactly
 // ROW or COLUMN is accepted as typed and warned of, since its table will
-// have no rows.
+// have no rows. The warnings that a load case's records gave while it was
+// read come before its heading clears the screen; where that wipes them
+// from a terminal, they are shown again under the heading.
 #pragma once
 
 #include "model/warnings.h"
@@ -30,6 +32,7 @@ class DialogueQuestions : public RunQuestions {
  private:
   Dialogue& dialogue_;
   Warnings* warnings_;
+  std::size_t seenWarnings_ = 0;  // the warnings the user has had on screen
 };
 
 }  // namespace slab

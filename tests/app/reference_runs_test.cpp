@@ -8,7 +8,8 @@
 namespace slab::testing {
 namespace {
 
-const std::filesystem::path kReference = std::filesystem::path(SLAB_SOURCE_DIR) / "tests/app/reference";
+const std::filesystem::path kReference =
+    std::filesystem::path(SLAB_SOURCE_DIR) / "tests/app/reference";
 
 // The warnings each run gives on standard error, the report and console
 // text being the reviewed ones all the same.
