@@ -16,6 +16,8 @@ namespace slab {
 
 namespace {
 
+constexpr double kMostSamples = 32768;
+
 // Douglas-Peucker on a closed outline: drops the points that stand less than
 // `tolerance` pixels off the line through the points kept around them.
 std::vector<GridPoint> simplifyOutline(const std::vector<GridPoint>& loop, double tolerance) {
@@ -141,9 +143,27 @@ class PanelDrawer {
   void drawBands(int index, const PictureField& field, const ContourLevels& levels,
                  const MapFrame& frame) {
     // Plates a few pixels wide need no samples between their joints; large
-    // plates get bilinear samples every six pixels or so.
-    const double platePixels = std::max(p_.columnSpacing, p_.rowSpacing) * frame.scale;
-    const int subdivisions = std::clamp(static_cast<int>(std::ceil(platePixels / 6)), 1, 16);
+    // plates get bilinear samples every six pixels or so along their longer
+    // side, both ways. Long thin plates (a strip of 2 x 5000 joints, say)
+    // would so get hundreds of samples each: when all the plates together
+    // would get more than kMostSamples, which no grid of squarish plates
+    // comes near, each direction gets the samples its own side needs, the
+    // more finely sampled one thinned until they fit.
+    auto samples = [](double pixels) {
+      return std::clamp(static_cast<int>(std::ceil(pixels / 6)), 1, 16);
+    };
+    const double widthPixels = p_.columnSpacing * frame.scale;
+    const double heightPixels = p_.rowSpacing * frame.scale;
+    int across = samples(std::max(widthPixels, heightPixels));
+    int up = across;
+    const double plates = static_cast<double>(p_.rowCount - 1) * (p_.columnCount - 1);
+    if (plates * across * up > kMostSamples) {
+      across = samples(widthPixels);
+      up = samples(heightPixels);
+      while (plates * across * up > kMostSamples && (across > 1 || up > 1)) {
+        (across >= up ? across : up) -= 1;
+      }
+    }
 
     const std::string clipId = "map" + std::to_string(index);
     svg_.open("clipPath", {{"id", clipId}});
@@ -165,13 +185,11 @@ class PanelDrawer {
     const double unitY = p_.rowSpacing * frame.scale;
     const int decimals = levelDecimals(levels.step);
     for (int k = 1; k < levels.bandCount(); ++k) {
-      ContourLevels above;
-      above.step = levels.step;
-      above.levels = {levels.levels.front(), levels.levels[static_cast<std::size_t>(k)],
-                      levels.levels.back()};
-      const auto region = contourBands(field.values, above, subdivisions);
+      const auto region = contourRegionAbove(field.values, levels.levels.front(),
+                                             levels.levels[static_cast<std::size_t>(k)],
+                                             levels.levels.back(), across, up);
       PathData path;
-      for (const GridPolygon& outline : region[1]) {
+      for (const GridPolygon& outline : region) {
         std::vector<GridPoint> pixels;
         pixels.reserve(outline.size());
         for (const GridPoint& point : outline) {
