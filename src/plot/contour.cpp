@@ -307,26 +307,24 @@ class BandBuilder {
 
 namespace {
 
-// Cuts the plates into the bands of the builder's levels, each plate
-// sampled `across` times along x and `up` times along y.
-void cutIntoBands(const OneBasedMatrix<double>& values, int across, int up, BandBuilder& builder,
+// Cuts the plates into the bands of the builder's levels.
+void cutIntoBands(const OneBasedMatrix<double>& values, int subdivisions, BandBuilder& builder,
                   int bandCount) {
   const int rows = values.rows();
   const int columns = values.cols();
-  const int sx = std::max(1, across);
-  const int sy = std::max(1, up);
+  const int s = std::max(1, subdivisions);
   if (rows < 2 || columns < 2 || bandCount < 1) return;
 
   // The samples: bilinear within each plate, exact at the joints.
-  const int sampleRows = (rows - 1) * sy + 1;
-  const int sampleColumns = (columns - 1) * sx + 1;
+  const int sampleRows = (rows - 1) * s + 1;
+  const int sampleColumns = (columns - 1) * s + 1;
   OneBasedMatrix<double> sample(sampleRows, sampleColumns);
   for (int i = 0; i < sampleRows; ++i) {
-    const int plateRow = std::min(i / sy, rows - 2);
-    const double fy = static_cast<double>(i - plateRow * sy) / sy;
+    const int plateRow = std::min(i / s, rows - 2);
+    const double fy = static_cast<double>(i - plateRow * s) / s;
     for (int j = 0; j < sampleColumns; ++j) {
-      const int plateColumn = std::min(j / sx, columns - 2);
-      const double fx = static_cast<double>(j - plateColumn * sx) / sx;
+      const int plateColumn = std::min(j / s, columns - 2);
+      const double fx = static_cast<double>(j - plateColumn * s) / s;
       const int r = plateRow + 1;
       const int c = plateColumn + 1;
       sample(i + 1, j + 1) = (1 - fx) * (1 - fy) * values(r, c) + fx * (1 - fy) * values(r, c + 1) +
@@ -334,11 +332,10 @@ void cutIntoBands(const OneBasedMatrix<double>& values, int across, int up, Band
     }
   }
 
-  auto xAt = [sx](int j) { return static_cast<double>(j) / sx; };
-  auto yAt = [sy](int i) { return static_cast<double>(i) / sy; };
+  auto xAt = [s](int j) { return static_cast<double>(j) / s; };
   for (int i = 0; i + 1 < sampleRows; ++i) {
-    const double y0 = yAt(i);
-    const double y1 = yAt(i + 1);
+    const double y0 = xAt(i);
+    const double y1 = xAt(i + 1);
     for (int j = 0; j + 1 < sampleColumns; ++j) {
       // Corners counterclockwise from the lower left.
       const std::array<ValuedPoint, 4> corner{{
@@ -389,16 +386,16 @@ void cutIntoBands(const OneBasedMatrix<double>& values, int across, int up, Band
 std::vector<std::vector<GridPolygon>> contourBands(const OneBasedMatrix<double>& values,
                                                    const ContourLevels& levels, int subdivisions) {
   BandBuilder builder(levels);
-  cutIntoBands(values, subdivisions, subdivisions, builder, levels.bandCount());
+  cutIntoBands(values, subdivisions, builder, levels.bandCount());
   return builder.take();
 }
 
 std::vector<GridPolygon> contourRegionAbove(const OneBasedMatrix<double>& values, double low,
-                                            double level, double high, int across, int up) {
+                                            double level, double high, int subdivisions) {
   ContourLevels levels;
   levels.levels = {low, level, high};
   BandBuilder builder(levels);
-  cutIntoBands(values, across, up, builder, levels.bandCount());
+  cutIntoBands(values, subdivisions, builder, levels.bandCount());
   return builder.takeBand(1);
 }
 

@@ -55,10 +55,8 @@ std::vector<std::vector<GridPolygon>> contourBands(const OneBasedMatrix<double>&
 // The region at or above `level`: contourBands with the levels {low, level,
 // high} and only its upper band united into outlines (a filled map paints
 // each band as the region above its lower level, over the bands below).
-// Each plate is sampled `across` times along x and `up` times along y (long
-// thin plates need many samples only along their length).
 std::vector<GridPolygon> contourRegionAbove(const OneBasedMatrix<double>& values, double low,
-                                            double level, double high, int across, int up);
+                                            double level, double high, int subdivisions = 1);
 
 // Twice the signed area (positive counterclockwise), in grid units squared.
 double doubleSignedArea(const GridPolygon& polygon);

@@ -144,26 +144,21 @@ class PanelDrawer {
                  const MapFrame& frame) {
     // Plates a few pixels wide need no samples between their joints; large
     // plates get bilinear samples every six pixels or so along their longer
-    // side, both ways. Long thin plates (a strip of 2 x 5000 joints, say)
-    // would so get hundreds of samples each: when all the plates together
-    // would get more than kMostSamples, which no grid of squarish plates
-    // comes near, each direction gets the samples its own side needs, the
-    // more finely sampled one thinned until they fit.
+    // side. Within a plate a contour line strays from straight by no more
+    // than the plate's shorter side, so long thin plates (a strip of 2 x 5000
+    // joints, say) need few samples: when all the plates together would get
+    // more than kMostSamples, which no grid of squarish plates comes near,
+    // the shorter side sets the samples, thinned further until they fit.
     auto samples = [](double pixels) {
       return std::clamp(static_cast<int>(std::ceil(pixels / 6)), 1, 16);
     };
     const double widthPixels = p_.columnSpacing * frame.scale;
     const double heightPixels = p_.rowSpacing * frame.scale;
-    int across = samples(std::max(widthPixels, heightPixels));
-    int up = across;
+    int subdivisions = samples(std::max(widthPixels, heightPixels));
     const double plates = static_cast<double>(p_.rowCount - 1) * (p_.columnCount - 1);
-    if (plates * across * up > kMostSamples) {
-      across = samples(widthPixels);
-      up = samples(heightPixels);
-      while (plates * across * up > kMostSamples && (across > 1 || up > 1)) {
-        (across >= up ? across : up) -= 1;
-      }
-    }
+    auto fits = [&] { return plates * subdivisions * subdivisions <= kMostSamples; };
+    if (!fits()) subdivisions = samples(std::min(widthPixels, heightPixels));
+    while (subdivisions > 1 && !fits()) --subdivisions;
 
     const std::string clipId = "map" + std::to_string(index);
     svg_.open("clipPath", {{"id", clipId}});
@@ -187,7 +182,7 @@ class PanelDrawer {
     for (int k = 1; k < levels.bandCount(); ++k) {
       const auto region = contourRegionAbove(field.values, levels.levels.front(),
                                              levels.levels[static_cast<std::size_t>(k)],
-                                             levels.levels.back(), across, up);
+                                             levels.levels.back(), subdivisions);
       PathData path;
       for (const GridPolygon& outline : region) {
         std::vector<GridPoint> pixels;
