@@ -9,6 +9,7 @@
 #include "plot/colour_scale.h"
 #include "plot/contour.h"
 #include "plot/drawing.h"
+#include "plot/label_placement.h"
 #include "plot/map_marks.h"
 #include "plot/slab_symbols.h"
 
@@ -127,8 +128,18 @@ class PanelDrawer {
       drawBands(index, field, levels, frame);
       drawGrid(frame);
       drawEdges(svg_, p_.edgeConditions, frame);
-      drawColourBar(field, levels, frame);
-      drawLoadsAndExtremes(svg_, p_, field, frame, low == high);
+      // The labels keep off the colour bar and the row and column numbers,
+      // and stay below the panel's heading and above its notes.
+      MapSurround surround;
+      const Box bar = drawColourBar(field, levels, frame);
+      surround.furniture = {bar,
+                            {x, frame.top - 8, frame.left - kSymbolReach - 5, frame.bottom() + 8},
+                            {frame.left - 20, frame.bottom() + kSymbolReach + 4, frame.right() + 20,
+                             frame.bottom() + kBelowMap - 8}};
+      surround.panel = {x, frame.top - kSymbolReach - 14, x + kPanelWidth,
+                        frame.bottom() + kBelowMap - 8};
+      surround.aside = bar.right + 8;
+      drawLoadsAndExtremes(svg_, p_, field, frame, low == high, surround);
     } else {
       drawGrid(frame);
       drawEdges(svg_, p_.edgeConditions, frame);
@@ -232,13 +243,15 @@ class PanelDrawer {
     svg_.close();
   }
 
-  void drawColourBar(const PictureField& field, const ContourLevels& levels, const MapFrame& f) {
+  // Gives the box the bar and its texts take.
+  Box drawColourBar(const PictureField& field, const ContourLevels& levels, const MapFrame& f) {
     const double x = f.right() + kBarGap;
     const double top = f.top;
     const int bands = levels.bandCount();
     const double height = layout_.barHeight() / bands;
     svg_.open("g", {{"class", "colour-bar"}});
     plainText(svg_, x, top - 10, field.unit, 12, "start", "bold");
+    double right = std::max(x + kBarWidth, x + textWidth(field.unit, 12));
     for (int k = 0; k < bands; ++k) {
       const double y = top + layout_.barHeight() - (k + 1) * height;
       svg_.element("rect", {{"x", svgNumber(x)},
@@ -261,10 +274,12 @@ class PanelDrawer {
       const double y = top + layout_.barHeight() - k * height;
       strokeLine(svg_, x + kBarWidth, y, x + kBarWidth + 4, y, "#333333", 0.8);
       if (k % every != 0 && k != bands) continue;
-      plainText(svg_, x + kBarWidth + 7, y + 4,
-                fixed(levels.levels[static_cast<std::size_t>(k)], decimals), 11);
+      const std::string level = fixed(levels.levels[static_cast<std::size_t>(k)], decimals);
+      plainText(svg_, x + kBarWidth + 7, y + 4, level, 11);
+      right = std::max(right, x + kBarWidth + 7 + textWidth(level, 11));
     }
     svg_.close();
+    return {x - 1, top - 20, right + 1, top + layout_.barHeight() + 8};
   }
 
   void drawAxes(const MapFrame& f) {
