@@ -23,7 +23,8 @@ constexpr double kReach = 320;
 
 }  // namespace
 
-LabelPlacer::LabelPlacer(const MapFrame& frame) : frame_(frame) {
+LabelPlacer::LabelPlacer(const MapFrame& frame, const MapSurround& surround)
+    : frame_(frame), panel_(surround.panel), aside_(surround.aside) {
   originX_ = frame.left - kReach;
   originY_ = frame.top - kReach;
   const auto count = [](double length) {
@@ -33,6 +34,7 @@ LabelPlacer::LabelPlacer(const MapFrame& frame) : frame_(frame) {
   columns_ = count(frame.width);
   rows_ = count(frame.height);
   buckets_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
+  for (const Box& box : surround.furniture) keepClear(box, kOverText);
 }
 
 LabelPlacer::CellRange LabelPlacer::cellsOf(const Box& box) const {
@@ -124,6 +126,14 @@ LabelPlace LabelPlacer::place(const Label& label) {
       candidates.push_back(candidate(x - g - 6, y + h * 0.35, "end"));
     }
   }
+  // A map narrower than the label (a strip seen end on) has room for it
+  // only past the colour bar, level with what it names.
+  if (w > f.width) {
+    const double y = (label.y + label.y2) / 2;
+    candidates.push_back(candidate(aside_, y + h * 0.35, "start"));
+    candidates.push_back(candidate(aside_, y - g, "start"));
+    candidates.push_back(candidate(aside_, y + g + h * 0.8, "start"));
+  }
   // What each place covers: the summed areas, weighted, and the worst kind.
   std::vector<std::pair<double, double>> costs;
   costs.reserve(candidates.size());
@@ -132,7 +142,7 @@ LabelPlace LabelPlacer::place(const Label& label) {
   // higher than the edge symbols, so never over the panel's heading) and
   // clear; else across no more than line loads, inside and then outside;
   // else where it covers the least, inside the slab on a tie; else (a slab
-  // too small for it) the least covering place of all.
+  // too small for it) the least covering place in the panel; else of all.
   const Box inside{f.left + 1, f.top + 1, f.right() - 1, f.bottom() - 1};
   const Box near{f.left - 12, f.top - kSymbolReach - 2, f.right() + kBarGap - 4, f.bottom() + 4};
   struct Tier {
@@ -144,6 +154,7 @@ LabelPlace LabelPlacer::place(const Label& label) {
                         {{&inside}, kOverLine},
                         {{&near}, kOverLine},
                         {{&inside, &near}, kOverText},
+                        {{&panel_}, kOverText},
                         {{}, kOverText}};
   const LabelPlace* chosen = nullptr;
   for (const Tier& tier : tiers) {

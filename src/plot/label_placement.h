@@ -47,6 +47,17 @@ struct LabelPlace {
 
 inline constexpr double kLabelSize = 11.5;  // bold, with a halo
 
+// What lies round a map, for its labels: the panel they belong in (below
+// its heading, above the notes), what else the panel shows there (the
+// colour bar, the row and column numbers), kept clear like other labels,
+// and where past the colour bar a label may stand when the map is too
+// narrow to take it.
+struct MapSurround {
+  Box panel;
+  std::vector<Box> furniture;
+  double aside = 0;
+};
+
 class LabelPlacer {
  public:
   // How much covering each kind hurts.
@@ -54,7 +65,8 @@ class LabelPlacer {
   static constexpr double kOverMarker = 10;
   static constexpr double kOverLine = 1;
 
-  explicit LabelPlacer(const MapFrame& frame);
+  // A label leaves the surround's panel only when it fits nowhere in it.
+  LabelPlacer(const MapFrame& frame, const MapSurround& surround);
 
   // Something drawn that labels should keep off.
   void keepClear(const Box& box, double weight);
@@ -79,6 +91,8 @@ class LabelPlacer {
   std::pair<double, double> cover(const Box& box);
 
   MapFrame frame_;
+  Box panel_;
+  double aside_ = 0;
   std::vector<Taken> taken_;
   double originX_ = 0;  // the corner of bucket (0, 0)
   double originY_ = 0;

@@ -110,8 +110,8 @@ std::vector<LoadSummary> summariseLoads(const SlabPicture& p) {
 // The loads, the extreme markers and then all their labels, so that no
 // label hides a marker or another label where there is room for both.
 void drawLoadsAndExtremes(SvgWriter& svg, const SlabPicture& p, const PictureField& field,
-                          const MapFrame& f, bool constant) {
-  LabelPlacer placer(f);
+                          const MapFrame& f, bool constant, const MapSurround& surround) {
+  LabelPlacer placer(f, surround);
   bool labelPoints = true;
   bool labelLines = true;
   for (const LoadSummary& note : summariseLoads(p))

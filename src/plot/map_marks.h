@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/label_placement.h"
 #include "plot/page_layout.h"
 #include "plot/picture_field.h"
 #include "plot/slab_picture.h"
@@ -33,6 +34,6 @@ std::vector<LoadSummary> summariseLoads(const SlabPicture& picture);
 // `constant`: every joint holds the same value (the map then says so when
 // no extreme is marked).
 void drawLoadsAndExtremes(SvgWriter& svg, const SlabPicture& picture, const PictureField& field,
-                          const MapFrame& frame, bool constant);
+                          const MapFrame& frame, bool constant, const MapSurround& surround);
 
 }  // namespace slab
