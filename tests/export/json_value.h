@@ -4,8 +4,6 @@
 #pragma once
 
 #include <charconv>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,19 +17,22 @@ struct JsonValue {
   double number = 0;
   std::string text;  // a string's value, or a number as written
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;  // in document order
+  // An object's members in document order: keys[k] names values[k] (two
+  // vectors, as a pair cannot hold the type being defined).
+  std::vector<std::string> keys;
+  std::vector<JsonValue> values;
 
   bool isNull() const { return kind == Kind::kNull; }
   const JsonValue& operator[](std::string_view key) const {
-    for (const auto& [name, value] : members) {
-      if (name == key) return value;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (keys[k] == key) return values[k];
     }
     throw std::runtime_error("no key " + std::string(key));
   }
   const JsonValue& operator[](std::size_t index) const { return items.at(index); }
   bool has(std::string_view key) const {
-    for (const auto& member : members) {
-      if (member.first == key) return true;
+    for (const std::string& name : keys) {
+      if (name == key) return true;
     }
     return false;
   }
@@ -86,9 +87,9 @@ class JsonReader {
       if (take('}')) return v;
       do {
         skip();
-        const std::string key = readString();
+        v.keys.push_back(readString());
         expect(':');
-        v.members.emplace_back(key, read());
+        v.values.push_back(read());
       } while (take(','));
       expect('}');
     } else if (c == '[') {
