@@ -14,7 +14,9 @@ std::string csvFileName(const std::string& inputFileName, const std::string& res
 }
 
 void writeJsonFile(const std::string& path, const RunResults& run, const FileIdentity* input) {
-  writeWholeFile(path, resultsJson(run), input, "results file");
+  AtomicOutput output(path, input, "results file");
+  writeResultsJson(run, output);
+  output.commit();
 }
 
 std::vector<std::string> writeCsvFiles(const std::string& folder, const RunResults& run,

@@ -1,8 +1,8 @@
 #include "export/joint_rows.h"
 
+#include <charconv>
+#include <cmath>
 #include <optional>
-
-#include "export/json_writer.h"
 
 namespace slab {
 
@@ -10,23 +10,24 @@ namespace {
 
 class RowBuilder {
  public:
-  explicit RowBuilder(std::string_view group = {}) : group_(group) {}
+  explicit RowBuilder(std::string_view group = {}) : group_(group) { row_.reserve(40); }
 
-  RowBuilder& integer(std::string_view key, int value) {
-    return add(key, RowCell::Kind::kNumber, std::to_string(value));
-  }
+  RowBuilder& integer(std::string_view key, int value) { return digits(key, value); }
   RowBuilder& number(std::string_view key, double value) {
-    return add(key, RowCell::Kind::kNumber, shortestText(value));
+    if (!std::isfinite(value)) return null(key);
+    return digits(key, value);
   }
   RowBuilder& number(std::string_view key, float value) {
-    return add(key, RowCell::Kind::kNumber, shortestText(value));
+    if (!std::isfinite(value)) return null(key);
+    return digits(key, value);
   }
   RowBuilder& optional(std::string_view key, const std::optional<double>& value) {
-    if (!value) return add(key, RowCell::Kind::kNull, "");
+    if (!value) return null(key);
     return number(key, *value);
   }
   RowBuilder& text(std::string_view key, std::string value) {
-    return add(key, RowCell::Kind::kText, std::move(value));
+    add(key, RowCell::Kind::kText).text = std::move(value);
+    return *this;
   }
   RowBuilder& group(std::string_view name) {
     group_ = name;
@@ -35,8 +36,24 @@ class RowBuilder {
   JointRow take() { return std::move(row_); }
 
  private:
-  RowBuilder& add(std::string_view key, RowCell::Kind kind, std::string text) {
-    row_.push_back(RowCell{group_, key, kind, std::move(text)});
+  RowBuilder& null(std::string_view key) {
+    add(key, RowCell::Kind::kNull);
+    return *this;
+  }
+  RowCell& add(std::string_view key, RowCell::Kind kind) {
+    RowCell& cell = row_.emplace_back();
+    cell.group = group_;
+    cell.key = key;
+    cell.kind = kind;
+    return cell;
+  }
+  // The shortest text that reads back to the same value, as shortestText.
+  template <class Number>
+  RowBuilder& digits(std::string_view key, Number value) {
+    RowCell& cell = add(key, RowCell::Kind::kNumber);
+    const auto result =
+        std::to_chars(cell.digits.data(), cell.digits.data() + cell.digits.size(), value);
+    cell.digitCount = static_cast<std::size_t>(result.ptr - cell.digits.data());
     return *this;
   }
   std::string_view group_;

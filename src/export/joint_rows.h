@@ -9,6 +9,7 @@
 // group "governing", each the name of the case or combination giving it.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,16 @@ struct RowCell {
   std::string_view group;  // "" or the nested object's key ("governing")
   std::string_view key;
   Kind kind = Kind::kNumber;
-  std::string text;  // the number's shortest text, or the text itself
+  // The number's shortest text (held in place: a row of a large grid is
+  // made some million times), or the text of a text cell.
+  std::array<char, 32> digits{};
+  std::size_t digitCount = 0;
+  std::string text;
+
+  std::string_view value() const {
+    return kind == Kind::kText ? std::string_view(text)
+                               : std::string_view(digits.data(), digitCount);
+  }
 };
 
 using JointRow = std::vector<RowCell>;

@@ -36,7 +36,12 @@ void appendHeader(std::string& out, const JointRow& row) {
 void appendRow(std::string& out, const JointRow& row) {
   for (std::size_t k = 0; k < row.size(); ++k) {
     if (k > 0) out += ',';
-    appendField(out, row[k].text);
+    // Numbers never need quotes; a null is an empty field.
+    if (row[k].kind == RowCell::Kind::kText) {
+      appendField(out, row[k].text);
+    } else {
+      out += row[k].value();
+    }
   }
   out += "\r\n";
 }

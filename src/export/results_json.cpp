@@ -58,7 +58,7 @@ void writeRow(JsonWriter& json, const JointRow& row) {
     json.key(cell.key);
     switch (cell.kind) {
       case RowCell::Kind::kNumber:
-        json.number(cell.text);
+        json.number(cell.value());
         break;
       case RowCell::Kind::kNull:
         json.null();
@@ -115,9 +115,31 @@ void writeJoints(JsonWriter& json, const SlabDescription& slab) {
   json.endArray();
 }
 
-void writeJointRows(JsonWriter& json, const SlabDescription& slab, const CaseResults& results) {
+// Hands what is written so far to the sink once it is large enough.
+class Chunks {
+ public:
+  Chunks(std::string& text, ByteSink& sink) : text_(text), sink_(sink) {}
+  void pass() {
+    if (text_.size() >= kChunk) flush();
+  }
+  void flush() {
+    sink_.write(text_);
+    text_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 16;
+  std::string& text_;
+  ByteSink& sink_;
+};
+
+void writeJointRows(JsonWriter& json, Chunks& chunks, const SlabDescription& slab,
+                    const CaseResults& results) {
   json.key("joints").beginArray();
-  for (const JointResult& joint : results.joints) writeRow(json, caseJointRow(slab, joint));
+  for (const JointResult& joint : results.joints) {
+    writeRow(json, caseJointRow(slab, joint));
+    chunks.pass();
+  }
   json.endArray();
 }
 
@@ -137,7 +159,14 @@ std::string_view edgeConditionName(int code) {
 }
 
 std::string resultsJson(const RunResults& run) {
+  StringSink sink;
+  writeResultsJson(run, sink);
+  return std::move(sink.text);
+}
+
+void writeResultsJson(const RunResults& run, ByteSink& sink) {
   std::string out;
+  Chunks chunks(out, sink);
   JsonWriter json(out);
   json.beginObject();
   json.key("format").value("slab-results");
@@ -158,7 +187,7 @@ std::string resultsJson(const RunResults& run) {
     json.key("title").value(inputTextToUtf8(c.title));
     json.key("appliedLoad").value(c.appliedLoad);
     json.key("sumOfReactions").value(c.sumOfReactions);
-    writeJointRows(json, run.slab, c);
+    writeJointRows(json, chunks, run.slab, c);
     json.endObject();
   }
   json.endArray();
@@ -178,7 +207,7 @@ std::string resultsJson(const RunResults& run) {
     json.endArray();
     json.key("appliedLoad").value(c.appliedLoad);
     json.key("sumOfReactions").value(c.sumOfReactions);
-    writeJointRows(json, run.slab, c);
+    writeJointRows(json, chunks, run.slab, c);
     json.endObject();
   }
   json.endArray();
@@ -186,12 +215,13 @@ std::string resultsJson(const RunResults& run) {
   json.key("envelope").beginArray();
   for (const JointEnvelope& joint : run.envelope.joints) {
     writeRow(json, envelopeJointRow(run.slab, run.envelope, joint));
+    chunks.pass();
   }
   json.endArray();
 
   json.endObject();
   json.finish();
-  return out;
+  chunks.flush();
 }
 
 }  // namespace slab

@@ -9,10 +9,15 @@
 #include <string>
 
 #include "design/run_results.h"
+#include "platform/byte_sink.h"
 
 namespace slab {
 
 std::string resultsJson(const RunResults& run);
+// The same into `sink`, piece by piece, so that the document of a large
+// grid (some 28 MB for 104 x 104 joints and four sets of results) is never
+// held whole.
+void writeResultsJson(const RunResults& run, ByteSink& sink);
 
 // "free", "pinned", "fixed", or empty for a code that is none of them.
 std::string_view edgeConditionName(int code);
