@@ -34,9 +34,9 @@ class DiscardingSink : public ByteSink {
 
 constexpr std::array<cli::Option, 7> kPlotOptions{{
     {'o', "output", "DIR", "write the pictures into DIR (made when missing)"},
-    {0, "design", "", "also draw the reinforcement design moments and their envelope"},
-    {0, "combine", "NAME=EXPR", "also draw a load combination, e.g. ULS=1.2*1+1.6*2 (repeatable)"},
-    {0, "smoothed", "", "draw the smoothed moments (mean of the plates at each joint)"},
+    {0, "design", "", "also draw the design moments and their envelope"},
+    {0, "combine", "NAME=EXPR", "also draw a combination, e.g. ULS=1.2*1+1.6*2"},
+    {0, "smoothed", "", "draw the moments averaged over the plates"},
     {0, "strict", "", "treat every warning as an error (exit status 1)"},
     {'h', "help", "", "show this help and exit"},
     {'V', "version", "", "show the version and exit"},
@@ -55,9 +55,9 @@ std::string usage() {
          "With --design each case and combination also gets NAME-case1-design.svg:\n"
          "the moments the bars along x and y need at the bottom and top faces\n"
          "(Wood-Armer, from the smoothed moments), and NAME-envelope.svg shows the\n"
-         "largest of them over every case and combination. --combine NAME=EXPR draws\n"
-         "a combination NAME-NAME.svg, EXPR a sum of FACTOR*CASE terms such as\n"
-         "1.2*1+1.6*2 or 0.9*1-1.0*3.\n"
+         "largest of them over every case and combination. --combine ULS=EXPR, which\n"
+         "may be repeated, draws the combination ULS as NAME-ULS.svg, EXPR a sum of\n"
+         "FACTOR*CASE terms such as 1.2*1+1.6*2 or 0.9*1-1.0*3.\n"
          "\n"
          "Options:\n" +
          cli::optionsHelp(kPlotOptions) +
