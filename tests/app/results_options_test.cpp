@@ -54,6 +54,21 @@ TEST(ResultsOptions, FilesAndSummaryAddedTheReportUnchanged) {
       json.find("\"factors\": [{\"case\": 1, \"factor\": 1.2}, {\"case\": 2, \"factor\": 1.6}]"),
       std::string::npos);
 
+  // What the program wrote validates against the schema, and the tables
+  // read back in Python into the JSON's numbers.
+  std::string check =
+      "python3 '" + (fs::path(SLAB_SOURCE_DIR) / "tests/export/check_results.py").string() + "' '" +
+      (fs::path(SLAB_SOURCE_DIR) / "schema/slab-results.schema.json").string() +
+      "' bay.json tables/*.csv";
+  const int raw =
+      std::system(("cd '" + folder.string() + "' && " + check + " 2> check.err").c_str());
+  const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  if (status == 77 || status == 127) {
+    if (std::getenv("CI") != nullptr) ADD_FAILURE() << "python3 with jsonschema is needed in CI";
+  } else {
+    EXPECT_EQ(status, 0) << testing::readFile(folder / "check.err");
+  }
+
   // The summary: the load cases as before, then a block per combination and
   // the envelope's governing design moments.
   EXPECT_EQ(run.out.rfind("bay.dat: 2 load cases, 2 combinations, report written to bay.rpt\n"
