@@ -5,6 +5,7 @@
 #include "model/grid_model.h"
 #include "model/model_reader.h"
 #include "solver/decomposition.h"
+#include "solver/finite_values.h"
 #include "solver/restraints.h"
 #include "solver/substitution.h"
 #include "stiffness/banded_assembly.h"
@@ -45,9 +46,13 @@ void restrainAndNumber(SlabModel& model) {
   createBandedStiffness(model);
 }
 
-void formAndDecompose(SlabModel& model, ReportWriter* screen) {
+void formAndDecompose(SlabModel& model, ReportWriter* screen, ReportWriter* report) {
   assembleStiffness(model);
+  requireFiniteStiffness(model);
   applyStiffnessRestraints(model);
+  // The factorisation is the longest phase: what the report holds so far
+  // goes to disk first, so a signal now loses none of it.
+  if (report != nullptr) report->flush();
   decomposeBand(model, screen);
 }
 
@@ -59,6 +64,7 @@ LoadCase runLoadCase(InputReader& reader, SlabModel& model, ReportWriter& report
   echoLoadCaseHeading(report, loadCaseNumber, loadCase.title);
   readLoadCaseCounts(reader, loadCase);
   model.uniformLoad = loadCase.uniformLoad;
+  bool loaded = loadCase.uniformLoad != 0.0f;
 
   if (loadCase.uniformLoad != 0.0f) {
     echoUniformLoad(report, loadCase.uniformLoad);
@@ -74,6 +80,7 @@ LoadCase runLoadCase(InputReader& reader, SlabModel& model, ReportWriter& report
       echoConcentratedLoad(report, load);
       checkConcentratedLoad(reader, model, load);
       addConcentratedLoad(model, load);
+      loaded = loaded || addsLoad(load);
       if (records) records->concentratedLoads.push_back(load);
     }
     report.line();
@@ -86,12 +93,18 @@ LoadCase runLoadCase(InputReader& reader, SlabModel& model, ReportWriter& report
       echoLineLoad(report, load);
       checkLineLoad(reader, model, load);
       addLineLoad(model, load);
+      loaded = loaded || addsLoad(load);
       if (records) records->lineLoads.push_back(load);
     }
   }
 
+  checkLoadCaseLoaded(reader, loadCase, loadCaseNumber, loaded);
+  requireFiniteLoads(model, loadCaseNumber);
+  loadCase.appliedLoad = totalVerticalLoad(model);
   applyLoadRestraints(model);
+  report.flush();
   solveLoadCase(model);
+  requireFiniteDisplacements(model, loadCaseNumber);
   return loadCase;
 }
 

@@ -25,7 +25,9 @@ namespace slab {
 
 void readModel(InputReader& reader, SlabModel& model);
 void echoAndRestrain(SlabModel& model, ReportWriter& report, const std::string& date);
-void formAndDecompose(SlabModel& model, ReportWriter* screen);
+// `report`, when given, is flushed before the factorisation. Throws RunError
+// when the stiffness overflows.
+void formAndDecompose(SlabModel& model, ReportWriter* screen, ReportWriter* report = nullptr);
 
 // What echoAndRestrain does to the model, without writing anything: spacings
 // to inches, edge and corner restraints, plate table, band storage. For
@@ -38,6 +40,8 @@ struct LoadCaseRecords {
   std::vector<LineLoad> lineLoads;
 };
 
+// The report is flushed before the solution. Throws RunError when the loads
+// or the displacements overflow.
 // Returns the load case as read (title and counts); model.displacementVector
 // then holds its solution and model.reactionVector its restrained loads.
 // When `records` is given it receives the case's point and line loads.

@@ -7,13 +7,15 @@
 #include <string>
 
 #include "app/analysis.h"
-#include "model/echo.h"
+#include "app/report_run.h"
+#include "model/input_reader.h"
+#include "model/warnings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/run_error.h"
 #include "report/dialogue.h"
-#include "results/results_report.h"
+#include "results/dialogue_questions.h"
 #include "solver/decomposition.h"
 
 namespace slab {
@@ -24,11 +26,23 @@ std::string upperCased(std::string text) {
   return text;
 }
 
-void reportError(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
+// One line on standard error; control bytes typed into a name are shown
+// escaped, so they cannot cut the line short.
+void reportError(const std::string& message) {
+  std::fprintf(stderr, "%s\n", shownText(message).c_str());
+}
 
 class SlabProgram {
  public:
-  explicit SlabProgram(Console& console) : dialogue_(console, nullptr) {}
+  // Warnings go to standard error the moment they arise, after what the
+  // screen holds so far.
+  explicit SlabProgram(Console& console)
+      : dialogue_(console, nullptr),
+        warnings_([this](const Warning& warning) {
+          dialogue_.screen().flush();
+          reportError(warningLine(warning, "slab"));
+        }),
+        questions_(dialogue_, &warnings_) {}
 
   int run();
 
@@ -37,11 +51,11 @@ class SlabProgram {
   void showStartScreens();
   void chooseDestination();
   InputFile chooseInputFile();
-  void askPlateTable();
-  void runLoadCases(InputReader& reader);
   void closeReport();
 
   Dialogue dialogue_;
+  Warnings warnings_;
+  DialogueQuestions questions_;
   std::unique_ptr<ReportDestination> destination_;
   std::unique_ptr<ReportWriter> report_;
   SlabModel model_;
@@ -72,7 +86,8 @@ void SlabProgram::chooseDestination() {
   dialogue_.screen().line();
   std::string answer;
   do {
-    answer = upperCased(dialogue_.askLine("DO YOU WISH OUTPUT TO A PRINTER OR TO A FILE (P/F) ", true));
+    answer =
+        upperCased(dialogue_.askLine("DO YOU WISH OUTPUT TO A PRINTER OR TO A FILE (P/F) ", true));
   } while (answer != "P" && answer != "F");
 
   if (answer == "P") {
@@ -97,21 +112,6 @@ InputFile SlabProgram::chooseInputFile() {
   return input;
 }
 
-void SlabProgram::askPlateTable() {
-  dialogue_.screen().line();
-  if (dialogue_.askKey("DO YOU WISH TO PRINT FULL PLATE INPUT DATA (Y/N)", "YN", false) == 'Y') {
-    echoPlateTable(*report_, model_);
-  }
-}
-
-void SlabProgram::runLoadCases(InputReader& reader) {
-  for (int number = 1; number <= model_.loadCaseCount; ++number) {
-    const LoadCase loadCase = runLoadCase(reader, model_, *report_, number);
-    reportResults(model_, dialogue_, *report_, number, loadCase.title);
-    report_->line();
-  }
-}
-
 void SlabProgram::closeReport() {
   dialogue_.endOpenLine();
   dialogue_.screen().flush();
@@ -128,11 +128,9 @@ int SlabProgram::run() {
     chooseDestination();
     InputFile input = chooseInputFile();
     InputReader reader(model_.inputFileName, std::move(input.contents));
+    reader.setWarnings(&warnings_);
     readModel(reader, model_);
-    echoAndRestrain(model_, *report_, reportDate());
-    askPlateTable();
-    formAndDecompose(model_, &dialogue_.screen());
-    runLoadCases(reader);
+    reportRun(reader, model_, *report_, questions_, reportDate(), &dialogue_.screen());
   } catch (const UnstableStructure& unstable) {
     try {
       report_->line();
@@ -158,6 +156,13 @@ int SlabProgram::run() {
   } catch (const RunError& error) {
     reportError(std::string("slab: ") + error.what());
     status = 1;
+  }
+  // A console that went away never cost the report; say so once, and do
+  // not let the run pass for a clean one.
+  if (const auto failure = dialogue_.console().outputFailure()) {
+    reportError("slab: the console could not be written (" + *failure +
+                "); the run went on without it");
+    if (status == 0) status = 1;
   }
   return status;
 }

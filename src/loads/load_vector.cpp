@@ -104,4 +104,12 @@ void addLineLoad(SlabModel& model, const LineLoad& load) {
   }
 }
 
+double totalVerticalLoad(const SlabModel& model) {
+  double sum = 0;
+  for (int joint = 1; joint <= model.jointCount; ++joint) {
+    sum += static_cast<double>(model.loadVector(3 * joint));
+  }
+  return sum;
+}
+
 }  // namespace slab

@@ -16,5 +16,7 @@ void addUniformLoad(SlabModel& model);
 void addConcentratedLoad(SlabModel& model, const ConcentratedLoad& load);
 // w times the stretch length, half to each end joint of every stretch.
 void addLineLoad(SlabModel& model, const LineLoad& load);
+// The sum of the deflZ entries of the load vector, kips, in joint order.
+double totalVerticalLoad(const SlabModel& model);
 
 }  // namespace slab

@@ -1,5 +1,7 @@
 #include "model/input_reader.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "report/fields.h"
@@ -15,30 +17,59 @@ constexpr char kEndOfFileMark = 26;  // Ctrl-Z: the old end-of-file byte
 InputError::InputError(const std::string& fileName, int line, const std::string& message)
     : std::runtime_error(fileName + ":" + std::to_string(line) + ": " + message), line_(line) {}
 
-InputReader::InputReader(std::string fileName, std::string contents)
-    : fileName_(std::move(fileName)) {
-  const std::size_t mark = contents.find(kEndOfFileMark);
-  if (mark != std::string::npos) contents.resize(mark);
-
-  std::size_t start = 0;
-  while (start < contents.size()) {
-    const std::size_t lf = contents.find('\n', start);
-    if (lf == std::string::npos) {
-      lines_.push_back(contents.substr(start));
-      break;
+std::string shownText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xf];
+    } else {
+      shown += c;
     }
-    std::size_t end = lf;
-    if (end > start && contents[end - 1] == '\r') --end;
-    lines_.push_back(contents.substr(start, end - start));
-    start = lf + 1;
   }
-  lastLineEnded_ = !contents.empty() && contents.back() == '\n';
+  return shown;
+}
+
+InputReader::InputReader(std::string fileName, std::string contents)
+    : fileName_(std::move(fileName)), contents_(std::move(contents)) {
+  const std::size_t mark = contents_.find(kEndOfFileMark);
+  if (mark != std::string::npos) contents_.resize(mark);
+  const auto lineEnds = std::count(contents_.begin(), contents_.end(), '\n');
+  lastLineEnded_ = !contents_.empty() && contents_.back() == '\n';
+  const auto lines = lineEnds + (contents_.empty() || lastLineEnded_ ? 0 : 1);
+  lineCount_ = lines > std::numeric_limits<int>::max() - 1 ? std::numeric_limits<int>::max() - 1
+                                                           : static_cast<int>(lines);
+  findLineEnd();
+}
+
+void InputReader::findLineEnd() {
+  const std::size_t lf = contents_.find('\n', lineStart_);
+  if (lf == std::string::npos) {
+    lineEnd_ = nextLine_ = contents_.size();
+    return;
+  }
+  lineEnd_ = lf > lineStart_ && contents_[lf - 1] == '\r' ? lf - 1 : lf;
+  nextLine_ = lf + 1;
+}
+
+void InputReader::nextLine() {
+  lineStart_ = nextLine_;
+  pos_ = 0;
+  ++lineNumber_;
+  findLineEnd();
+}
+
+std::string_view InputReader::currentLine() const {
+  return std::string_view(contents_).substr(lineStart_, lineEnd_ - lineStart_);
 }
 
 int InputReader::endOfFileLine() const {
-  const auto count = static_cast<int>(lines_.size());
   // Reading stops after the last line; past it when that line was ended.
-  const int line = lastLineEnded_ ? count + 1 : count;
+  const int line = lastLineEnded_ ? lineCount_ + 1 : lineCount_;
   return line < 1 ? 1 : line;
 }
 
@@ -48,23 +79,21 @@ int InputReader::endOfFileLine() const {
 }
 
 std::string InputReader::readLine(std::string_view item) {
-  if (lineIndex_ >= lines_.size()) endOfFile(item);
-  const std::string& line = lines_[lineIndex_];
-  std::string rest = pos_ < line.size() ? line.substr(pos_) : std::string();
-  ++lineIndex_;
-  pos_ = 0;
+  if (atEnd()) endOfFile(item);
+  const std::string_view line = currentLine();
+  std::string rest = pos_ < line.size() ? std::string(line.substr(pos_)) : std::string();
+  nextLine();
   return rest;
 }
 
 FieldText InputReader::readField(std::string_view item) {
-  while (lineIndex_ < lines_.size()) {
-    const std::string& line = lines_[lineIndex_];
-    const int lineNumber = static_cast<int>(lineIndex_) + 1;
+  while (!atEnd()) {
+    const std::string_view line = currentLine();
+    const int lineNumber = lineNumber_;
     ScannedField scanned;
     switch (scanField(line, pos_, scanned)) {
       case ScanStatus::kEndOfLine:
-        ++lineIndex_;
-        pos_ = 0;
+        nextLine();
         continue;
       case ScanStatus::kField:
         return FieldText{std::move(scanned.value), std::move(scanned.raw), lineNumber,
@@ -114,7 +143,12 @@ float InputReader::readReal(std::string_view item, FieldText* field) {
 std::string InputReader::readString(std::string_view item) { return readField(item).value; }
 
 void InputReader::reject(const FieldText& field, std::string_view expected) const {
-  throw InputError(fileName_, field.line, std::string(expected) + ", found '" + field.raw + "'");
+  throw InputError(fileName_, field.line,
+                   std::string(expected) + ", found '" + shownText(field.raw) + "'");
+}
+
+void InputReader::warn(int line, std::string text) const {
+  if (warnings_ != nullptr) warnings_->add(Warning{fileName_, line, std::move(text)});
 }
 
 }  // namespace slab

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/warnings.h"
+
 namespace slab {
 
 class InputError : public std::runtime_error {
@@ -29,6 +31,10 @@ struct FieldText {
   int line = 0;
   bool quoted = false;  // a quoted string is never a number
 };
+
+// A field's text as a message shows it: control bytes (a NUL, say) as
+// \xHH, so nothing in the file can cut the message short or move the cursor.
+std::string shownText(std::string_view text);
 
 class InputReader {
  public:
@@ -51,12 +57,29 @@ class InputReader {
   // Throws "<file>:<line>: <expected>, found '<raw>'" for `field`.
   [[noreturn]] void reject(const FieldText& field, std::string_view expected) const;
 
+  // Warnings about what this file holds go to `warnings` (none when null,
+  // the default); warn() files one for line `line` of the file.
+  void setWarnings(Warnings* warnings) { warnings_ = warnings; }
+  void warn(int line, std::string text) const;
+
  private:
+  // The file is kept as it came and read in place, one line at a time, so a
+  // file of many short lines costs no more memory than its bytes.
   std::string fileName_;
-  std::vector<std::string> lines_;  // the file split at its line ends
-  bool lastLineEnded_ = false;      // the file ends with a line end
-  std::size_t lineIndex_ = 0;       // 0-based line being read
-  std::size_t pos_ = 0;             // position in that line
+  std::string contents_;        // up to a Ctrl-Z, if any
+  int lineCount_ = 0;           // lines in the file
+  bool lastLineEnded_ = false;  // the file ends with a line end
+  int lineNumber_ = 1;          // the line being read, from 1
+  std::size_t lineStart_ = 0;   // where it starts in contents_
+  std::size_t lineEnd_ = 0;     // where its text ends (before CR LF or LF)
+  std::size_t nextLine_ = 0;    // where the next line starts
+  std::size_t pos_ = 0;         // position in the line
+  Warnings* warnings_ = nullptr;
+
+  bool atEnd() const { return lineStart_ >= contents_.size(); }
+  std::string_view currentLine() const;
+  void findLineEnd();
+  void nextLine();
 
   // The line an end-of-file message names: the last line, or the one after
   // it when the file ends with a line end.

@@ -22,7 +22,8 @@ std::optional<std::time_t> sourceDateEpoch(const char* value) {
 
 std::string formatReportDate(std::time_t instant, bool utc) {
   std::tm parts{};
-  const bool ok = utc ? gmtime_r(&instant, &parts) != nullptr : localtime_r(&instant, &parts) != nullptr;
+  const bool ok =
+      utc ? gmtime_r(&instant, &parts) != nullptr : localtime_r(&instant, &parts) != nullptr;
   if (!ok) return "00-00-0000";
   char text[32];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", parts.tm_mon + 1, parts.tm_mday,

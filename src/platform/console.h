@@ -28,6 +28,12 @@ class Console {
   virtual std::optional<char> readKey() = 0;
   // Waits up to `seconds` or until a key (or a line, or the end of input).
   virtual void pause(int seconds) = 0;
+  // Why the screen could not be written (its reader went away, say), once
+  // that has happened; the run goes on without it.
+  virtual std::optional<std::string> outputFailure() const { return std::nullopt; }
+  // True when clearing the screen also wipes what standard error showed
+  // (both are the terminal), so a message written before it is lost to view.
+  virtual bool clearingHidesErrors() const { return false; }
 };
 
 }  // namespace slab

@@ -1,12 +1,16 @@
 // The two files of a run: the input data file, read whole, and the report
 // file. The report file is created (if missing) when its name is given, but
 // emptied only once the input data file is open and known to be another
-// file, so a report named like the input never destroys the input.
+// file, so a report named like the input never destroys the input. It is
+// locked (flock) from the moment it is opened until the run ends, so two
+// runs can never write one report at once: the second one stops before it
+// touches the file. "-" as the report's name is standard output.
 #pragma once
 
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/byte_sink.h"
 
@@ -22,7 +26,12 @@ struct InputFile {
   FileIdentity identity;
 };
 
-// Throws RunError when the file cannot be opened or read.
+// Writes every byte, going on after interruptions; false with errno set
+// when the descriptor refuses (a full disk, a closed pipe).
+bool writeAll(int fd, std::string_view bytes);
+
+// Throws RunError when the file cannot be opened or read, or is no regular
+// file (a folder, a FIFO or a device is refused without waiting on it).
 InputFile readInputFile(const std::string& path);
 
 // Where the report goes: a file or the printer. close() writes out what is
@@ -49,9 +58,13 @@ class ReportFile : public ReportDestination {
   void close() override;
 
  private:
+  std::string shownName() const;
+
   std::string path_;
   int fd_ = -1;
+  bool standardOutput_ = false;
   bool claimed_ = false;
+  bool failed_ = false;  // a write failed and was reported; the rest is dropped
   std::string buffer_;
 };
 

@@ -23,9 +23,21 @@ PrinterDestination::PrinterDestination() {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+  // The spooler starts as any program would: no signal ignored or blocked
+  // because this program ignores or blocks it (a broken pipe, above all).
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all;
+  sigset_t none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   char lp[] = "lp", s[] = "-s", o[] = "-o", raw[] = "raw";
   char* argv[] = {lp, s, o, raw, nullptr};
-  const int failed = posix_spawnp(&child_, "lp", &actions, nullptr, argv, environ);
+  const int failed = posix_spawnp(&child_, "lp", &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(ends[0]);
   if (failed != 0) {
@@ -52,15 +64,16 @@ void PrinterDestination::write(std::string_view bytes) {
 
 void PrinterDestination::flush() {
   if (pipe_ < 0) return;
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(pipe_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      buffer_.clear();
-      throw RunError(std::string("cannot write to the printer (lp): ") + std::strerror(errno));
-    }
-    done += static_cast<std::size_t>(n);
+  if (!writeAll(pipe_, buffer_)) {
+    // The spooler has gone. Its own exit status says more than the
+    // broken pipe; either way the failure is reported once, here, and
+    // close() has nothing left to say.
+    const std::string why = std::strerror(errno);
+    buffer_.clear();
+    ::close(pipe_);
+    pipe_ = -1;
+    const std::string ended = waitForSpooler();
+    throw RunError(ended.empty() ? "cannot write to the printer (lp): " + why : ended);
   }
   buffer_.clear();
 }
@@ -73,22 +86,28 @@ void PrinterDestination::close() {
   } catch (const RunError& error) {
     writeError = error.what();
   }
-  ::close(pipe_);
+  if (pipe_ >= 0) ::close(pipe_);
   pipe_ = -1;
+  const std::string ended = waitForSpooler();
+  if (!ended.empty()) throw RunError(ended);
+  if (!writeError.empty()) throw RunError(writeError);
+}
+
+std::string PrinterDestination::waitForSpooler() {
+  if (child_ <= 0) return "";
   int status = 0;
   pid_t waited;
   while ((waited = waitpid(child_, &status, 0)) < 0 && errno == EINTR) {
   }
   child_ = -1;
   if (waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    throw RunError("the printer spooler (lp) failed with exit status " +
-                   std::to_string(WEXITSTATUS(status)));
+    return "the printer spooler (lp) failed with exit status " +
+           std::to_string(WEXITSTATUS(status));
   }
   if (waited > 0 && WIFSIGNALED(status)) {
-    throw RunError("the printer spooler (lp) was ended by signal " +
-                   std::to_string(WTERMSIG(status)));
+    return "the printer spooler (lp) was ended by signal " + std::to_string(WTERMSIG(status));
   }
-  if (!writeError.empty()) throw RunError(writeError);
+  return "";
 }
 
 }  // namespace slab

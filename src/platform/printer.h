@@ -26,6 +26,9 @@ class PrinterDestination : public ReportDestination {
   void close() override;
 
  private:
+  // Waits for the spooler to end; a message when it failed, else "".
+  std::string waitForSpooler();
+
   int pipe_ = -1;
   pid_t child_ = -1;
   std::string buffer_;

@@ -6,37 +6,20 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
+#include <cstring>
+
+#include "platform/signals.h"
 
 namespace slab {
 namespace {
 
 // The terminal settings to put back if a signal ends the program while a
-// key is awaited in raw mode. Only the signal handler and RawMode touch them.
+// key is awaited in raw mode. Only RawMode and the signal handler's restore
+// touch them.
 struct termios savedSettings;
-volatile std::sig_atomic_t rawModeActive = 0;
 int rawModeFd = 0;
 
-extern "C" void restoreTerminalAndDie(int signalNumber) {
-  if (rawModeActive) {
-    tcsetattr(rawModeFd, TCSAFLUSH, &savedSettings);
-    rawModeActive = 0;
-  }
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
-}
-
-void installSignalRestore() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction action {};
-    action.sa_handler = restoreTerminalAndDie;
-    sigemptyset(&action.sa_mask);
-    sigaction(signalNumber, &action, nullptr);
-  }
-}
+extern "C" void restoreSavedSettings() { tcsetattr(rawModeFd, TCSAFLUSH, &savedSettings); }
 
 // No echo, no line editing, one byte at a time; interrupts still work.
 class RawMode {
@@ -48,13 +31,14 @@ class RawMode {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     rawModeFd = fd;
-    rawModeActive = 1;
-    if (tcsetattr(fd, TCSANOW, &raw) != 0) rawModeActive = 0;
+    if (tcsetattr(fd, TCSANOW, &raw) != 0) return;
+    active_ = true;
+    setTerminalRestore(restoreSavedSettings);
   }
   ~RawMode() {
-    if (rawModeActive) {
+    if (active_) {
+      setTerminalRestore(nullptr);
       tcsetattr(fd_, TCSANOW, &savedSettings);
-      rawModeActive = 0;
     }
   }
   RawMode(const RawMode&) = delete;
@@ -62,6 +46,7 @@ class RawMode {
 
  private:
   int fd_;
+  bool active_ = false;
 };
 
 }  // namespace
@@ -71,7 +56,7 @@ TerminalConsole::TerminalConsole(int inputFd, int outputFd)
       out_(outputFd),
       inputIsTerminal_(isatty(inputFd) == 1),
       outputIsTerminal_(isatty(outputFd) == 1) {
-  if (inputIsTerminal_) installSignalRestore();
+  installFatalSignalCleanup();
 }
 
 TerminalConsole::~TerminalConsole() { flush(); }
@@ -83,10 +68,14 @@ void TerminalConsole::write(std::string_view text) {
 
 void TerminalConsole::flush() {
   std::size_t done = 0;
-  while (done < pending_.size()) {
+  while (!outputFailure_ && done < pending_.size()) {
     const ssize_t n = ::write(out_, pending_.data() + done, pending_.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // a screen that cannot be written loses its text; the report is what counts
+    if (n <= 0) {
+      // The report is what counts: the run goes on without a screen.
+      outputFailure_ = n < 0 ? std::strerror(errno) : "nothing could be written";
+      break;
+    }
     done += static_cast<std::size_t>(n);
   }
   pending_.clear();
@@ -107,7 +96,9 @@ int TerminalConsole::readByte(int timeoutMs) {
     if (inputEnded_) return -1;
     inBuffer_.clear();
     inPos_ = 0;
-    struct pollfd request {in_, POLLIN, 0};
+    struct pollfd request {
+      in_, POLLIN, 0
+    };
     const int ready = poll(&request, 1, timeoutMs);
     if (ready < 0 && errno == EINTR) continue;
     if (ready == 0) return -2;
@@ -186,6 +177,10 @@ void TerminalConsole::pause(int seconds) {
     const int byte = readByte(remainingMs());
     if (byte < 0 || byte == '\n') return;
   }
+}
+
+bool TerminalConsole::clearingHidesErrors() const {
+  return outputIsTerminal_ && isatty(STDERR_FILENO) == 1;
 }
 
 }  // namespace slab

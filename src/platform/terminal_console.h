@@ -9,6 +9,9 @@
 // the program, as the terminal's echo of Enter would; a key is the first byte
 // of the next line that is not empty and is not echoed; clearing and cursor
 // placing write nothing. A CR before an LF is dropped.
+// A screen that cannot be written (a closed pipe) is given up: what would
+// go to it is dropped, the answers are still read, and outputFailure()
+// says why.
 #pragma once
 
 #include <string>
@@ -31,6 +34,8 @@ class TerminalConsole : public Console {
   std::optional<std::string> readLine() override;
   std::optional<char> readKey() override;
   void pause(int seconds) override;
+  std::optional<std::string> outputFailure() const override { return outputFailure_; }
+  bool clearingHidesErrors() const override;
 
  private:
   // One byte from standard input, waiting at most `timeoutMs` (-1: forever).
@@ -46,6 +51,7 @@ class TerminalConsole : public Console {
   std::string inBuffer_;
   std::size_t inPos_ = 0;
   bool inputEnded_ = false;
+  std::optional<std::string> outputFailure_;
 };
 
 }  // namespace slab

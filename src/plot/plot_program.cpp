@@ -1,16 +1,16 @@
 #include "plot/plot_program.h"
 
+#include <array>
 #include <filesystem>
-#include <fstream>
 #include <new>
-#include <optional>
-#include <stdexcept>
 
 #include "app/analysis.h"
+#include "cli/command_line.h"
 #include "model/grid_model.h"
 #include "model/input_reader.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/run_error.h"
 #include "report/byte_sink.h"
 #include "report/report_writer.h"
@@ -25,78 +25,63 @@ namespace slab {
 
 namespace {
 
-constexpr int kUsageError = 64;
-
 // The echo is written as the report would have it, and forgotten.
 class DiscardingSink : public ByteSink {
  public:
   void write(std::string_view) override {}
 };
 
-const char* const kUsage =
-    "Usage: slab-plot INPUT.dat [-o DIR]\n"
-    "Draws every load case of a slab input data file as an SVG picture: the\n"
-    "deflection and the moments MX, MY and MXY as contour maps, with the edges,\n"
-    "the loads and the extreme values. The input is read and analysed exactly as\n"
-    "slab does. One file per load case, NAME-case1.svg, NAME-case2.svg, ...,\n"
-    "where NAME is the input file's name without its folders and extension;\n"
-    "existing files are replaced.\n"
-    "\n"
-    "Options:\n"
-    "  -o, --output DIR  write the pictures into DIR (made when missing);\n"
-    "                    default: the current folder\n"
-    "  -h, --help        show this help and exit\n"
-    "      --version     show the version and exit\n"
-    "\n"
-    "Exit status: 0 done, 1 input error or a file that cannot be read or\n"
-    "written, 2 unstable structure, 64 command-line misuse.\n";
+constexpr std::array<cli::Option, 4> kPlotOptions{{
+    {'o', "output", "DIR", "write the pictures into DIR (made when missing)"},
+    {0, "strict", "", "treat every warning as an error (exit status 1)"},
+    {'h', "help", "", "show this help and exit"},
+    {'V', "version", "", "show the version and exit"},
+}};
+
+std::string usage() {
+  return "Usage: slab-plot INPUT [OPTION]...\n"
+         "Draws every load case of a slab input data file as an SVG picture: the\n"
+         "deflection and the moments MX, MY and MXY as contour maps, with the edges,\n"
+         "the loads and the extreme values. The input is read and analysed exactly as\n"
+         "slab does, with the same warnings. One file per load case, NAME-case1.svg,\n"
+         "NAME-case2.svg, ..., where NAME is the input file's name without its folders\n"
+         "and extension, in the current folder unless -o says otherwise; existing\n"
+         "files are replaced.\n"
+         "\n"
+         "Options:\n" +
+         cli::optionsHelp(kPlotOptions) +
+         "\n"
+         "Exit status: 0 done, 1 input error or a file that cannot be read or\n"
+         "written (or a warning with --strict), 2 unstable structure, 64 command-line\n"
+         "misuse.\n";
+}
 
 struct PlotOptions {
   std::string input;
   std::string outputFolder;  // empty: the current folder
+  bool strict = false;
   bool help = false;
   bool version = false;
 };
 
-// Throws std::invalid_argument with the complaint for a misused command line.
+// Throws cli::UsageError for a misused command line.
 PlotOptions parseArguments(const std::vector<std::string>& arguments) {
+  const cli::ParsedCommandLine parsed = cli::parseCommandLine(arguments, kPlotOptions);
   PlotOptions options;
-  std::optional<std::string> input;
-  std::optional<std::string> output;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-      if (argument == "--") {
-        optionsEnded = true;
-      } else if (argument == "-h" || argument == "--help") {
-        options.help = true;
-      } else if (argument == "--version") {
-        options.version = true;
-      } else if (argument == "-o" || argument == "--output") {
-        if (i + 1 >= arguments.size()) {
-          throw std::invalid_argument("option " + argument + " needs a folder");
-        }
-        if (output) throw std::invalid_argument("only one output folder may be given");
-        output = arguments[++i];
-      } else if (argument.starts_with("--output=") || argument.starts_with("-o")) {
-        // --output=DIR, or -oDIR as short options are often joined
-        if (output) throw std::invalid_argument("only one output folder may be given");
-        output = argument.substr(argument.starts_with("--") ? 9 : 2);
-      } else {
-        throw std::invalid_argument("unknown option '" + argument + "'");
-      }
-      continue;
-    }
-    if (input) throw std::invalid_argument("only one input data file may be given");
-    input = argument;
-  }
+  options.help = parsed.has("help");
+  options.version = parsed.has("version");
   if (options.help || options.version) return options;
-  if (!input) throw std::invalid_argument("no input data file given");
-  if (input->empty()) throw std::invalid_argument("the input data file name is empty");
-  if (output && output->empty()) throw std::invalid_argument("the output folder name is empty");
-  options.input = *input;
-  if (output) options.outputFolder = *output;
+  const std::vector<std::string> folders = parsed.all("output");
+  if (folders.size() > 1) throw cli::UsageError("only one output folder may be given");
+  if (!folders.empty()) {
+    if (folders[0].empty()) throw cli::UsageError("the output folder name is empty");
+    options.outputFolder = folders[0];
+  }
+  if (parsed.operands.empty()) throw cli::UsageError("no input data file given");
+  if (parsed.operands.size() > 1) throw cli::UsageError("only one input data file may be given");
+  options.input = parsed.operands[0];
+  if (options.input.empty()) throw cli::UsageError("the input data file name is empty");
+  options.strict = parsed.has("strict");
   return options;
 }
 
@@ -110,14 +95,6 @@ PictureField makeField(const SlabModel& model, std::string name, std::string uni
   field.diverging = diverging;
   field.values = OneBasedMatrix<double>(model.horizontalLineCount, model.verticalLineCount);
   return field;
-}
-
-void writePicture(const std::filesystem::path& path, const std::string& svg) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) throw RunError("cannot create picture file '" + path.string() + "'");
-  file.write(svg.data(), static_cast<std::streamsize>(svg.size()));
-  file.close();
-  if (!file) throw RunError("cannot write picture file '" + path.string() + "'");
 }
 
 void prepareFolder(const std::string& folder) {
@@ -138,9 +115,10 @@ void prepareFolder(const std::string& folder) {
 
 void analyseForPictures(const std::string& fileName, const std::string& contents,
                         const std::string& date,
-                        const std::function<void(const SlabPicture&)>& each) {
+                        const std::function<void(const SlabPicture&)>& each, Warnings* warnings) {
   // 1. The structure block, as slab reads it; lengths still in feet.
   InputReader reader(fileName, contents);
+  reader.setWarnings(warnings);
   SlabModel model;
   model.inputFileName = fileName;
   readModel(reader, model);
@@ -213,13 +191,11 @@ int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out,
   PlotOptions options;
   try {
     options = parseArguments(arguments);
-  } catch (const std::invalid_argument& misuse) {
-    err << "slab-plot: " << misuse.what() << "\n"
-        << "Usage: slab-plot INPUT.dat [-o DIR]   (slab-plot --help tells more)\n";
-    return kUsageError;
+  } catch (const cli::UsageError& misuse) {
+    return cli::reportUsageError(err, "slab-plot", misuse.what());
   }
   if (options.help) {
-    out << kUsage;
+    out << usage();
     return 0;
   }
   if (options.version) {
@@ -232,14 +208,19 @@ int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out,
     prepareFolder(options.outputFolder);
     const std::filesystem::path folder(options.outputFolder);
     int written = 0;
-    analyseForPictures(options.input, input.contents, reportDate(),
-                       [&](const SlabPicture& picture) {
-                         const std::filesystem::path path =
-                             folder / pictureFileName(options.input, picture.loadCaseNumber);
-                         writePicture(path, drawSlabPicture(picture));
-                         out << path.string() << "\n";
-                         ++written;
-                       });
+    Warnings warnings(
+        [&](const Warning& warning) { err << warningLine(warning, "slab-plot") << "\n"; },
+        options.strict);
+    analyseForPictures(
+        options.input, input.contents, reportDate(),
+        [&](const SlabPicture& picture) {
+          const std::filesystem::path path =
+              folder / pictureFileName(options.input, picture.loadCaseNumber);
+          writeWholeFile(path.string(), drawSlabPicture(picture), &input.identity, "picture file");
+          out << path.string() << "\n";
+          ++written;
+        },
+        &warnings);
     if (written == 0) err << "slab-plot: '" << options.input << "' has no load case to draw\n";
   } catch (const InputError& error) {
     err << error.what() << "\n";

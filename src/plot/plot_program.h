@@ -10,16 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "model/warnings.h"
 #include "plot/slab_picture.h"
 
 namespace slab {
 
 // Reads and analyses `contents` (the input data file named `fileName`) and
 // hands each load case's picture data to `each`, in load-case order. Throws
-// InputError, UnstableStructure or RunError as the analysis does.
+// InputError, UnstableStructure or RunError as the analysis does. The
+// input's warnings go to `warnings` when given.
 void analyseForPictures(const std::string& fileName, const std::string& contents,
                         const std::string& date,
-                        const std::function<void(const SlabPicture&)>& each);
+                        const std::function<void(const SlabPicture&)>& each,
+                        Warnings* warnings = nullptr);
 
 // "slab.dat" and 2 give "slab-case2.svg": the name without folders and last extension.
 std::string pictureFileName(const std::string& inputFileName, int loadCaseNumber);

@@ -23,6 +23,7 @@ class Dialogue {
 
   // Print operations on the screen.
   ReportWriter& screen() { return screen_; }
+  const Console& console() const { return console_; }
   void clearScreen();
   void placeCursor(int row, int column);
   void setReport(ReportWriter* report) { report_ = report; }
