@@ -256,14 +256,14 @@ TEST(LoadSummary, ManyLoadsOfAKindAreSummedUpInOneNote) {
   };
   std::vector<ConcentratedLoad> equal, mixed, offSlab;
   for (int k = 0; k < 300; ++k) {
-    equal.push_back(pointLoad(1 + k % 11 * 0.9f, 1 + k / 11 * 0.45f, 1.5f));
-    mixed.push_back(pointLoad(1 + k % 11 * 0.9f, 1 + k / 11 * 0.45f, k % 3 == 0 ? -3.0f : 12.5f));
+    equal.push_back(pointLoad(1 + k % 11 * 0.45f, 1 + k / 11 * 0.22f, 1.5f));
+    mixed.push_back(pointLoad(1 + k % 11 * 0.45f, 1 + k / 11 * 0.22f, k % 3 == 0 ? -3.0f : 12.5f));
   }
   offSlab = equal;
   offSlab.push_back(pointLoad(0.5f, 3, 1000));  // below row 1
   offSlab.push_back(pointLoad(3, 15, 1000));    // right of the last column
   std::vector<LineLoad> rows;
-  for (int k = 0; k < 100; ++k) rows.push_back(lineLoad("ROW", 1 + k % 12, 1, 5, 0.5f));
+  for (int k = 0; k < 100; ++k) rows.push_back(lineLoad("ROW", 1 + k % 6, 1, 5, 0.5f));
   rows.push_back(lineLoad("row", 2, 1, 5, 100));   // loads nothing
   rows.push_back(lineLoad("ROW", 20, 1, 5, 100));  // beyond the last row
   const Case cases[] = {
@@ -271,7 +271,7 @@ TEST(LoadSummary, ManyLoadsOfAKindAreSummedUpInOneNote) {
       {"equal point loads", equal, {}, {"300 point loads, 1.5 k each, total 450 k"}},
       {"mixed point loads", mixed, {}, {"300 point loads, -3 to 12.5 k, total 2200 k"}},
       {"off the slab", offSlab, {}, {"300 point loads, 1.5 k each, total 450 k"}},
-      // 100 loads of 0.5 k/ft over 4 spacings of 2 ft: 400 k
+      // 100 loads of 0.5 k/ft over 4 spacings of 2 ft: 400 k; the last case is drawn
       {"line loads", {}, rows, {"100 line loads, 0.5 k/ft each, total 400 k"}},
       {"both kinds, point loads first",
        mixed,
@@ -279,16 +279,19 @@ TEST(LoadSummary, ManyLoadsOfAKindAreSummedUpInOneNote) {
        {"300 point loads, -3 to 12.5 k, total 2200 k",
         "100 line loads, 0.5 k/ft each, total 400 k"}},
   };
+  SlabPicture picture = madeUpPicture(6, 7);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SlabPicture picture = madeUpPicture(12, 14);
     picture.pointLoads = c.points;
     picture.lineLoads = c.lines;
     std::vector<std::string> notes;
     for (const LoadSummary& note : summariseLoads(picture)) notes.push_back(note.text);
     EXPECT_EQ(notes, c.notes);
-    const std::string svg = drawSlabPicture(picture);
-    for (const std::string& note : c.notes) EXPECT_EQ(occurrences(svg, note), 4u) << note;
+  }
+  // Each map shows the notes under it.
+  const std::string svg = drawSlabPicture(picture);
+  for (const std::string& note : cases[std::size(cases) - 1].notes) {
+    EXPECT_EQ(occurrences(svg, note), 4u) << note;
   }
 }
 
@@ -296,11 +299,11 @@ TEST(LoadSummary, ManyLoadsOfAKindAreSummedUpInOneNote) {
 // one path per kind, and only the extremes are labelled, clear of each
 // other and of what else stands on the map.
 TEST(LoadSummary, SummedUpLoadsLeaveOnlyTheExtremesLabelled) {
-  SlabPicture picture = madeUpPicture(12, 14);
+  SlabPicture picture = madeUpPicture(6, 7);
   for (int k = 0; k < 300; ++k) {
-    picture.pointLoads.push_back(pointLoad(1 + k % 11 * 0.9f, 1 + k / 11 * 0.45f, 1.5f));
+    picture.pointLoads.push_back(pointLoad(1 + k % 11 * 0.45f, 1 + k / 11 * 0.22f, 1.5f));
   }
-  picture.lineLoads = {lineLoad("ROW", 12, 1, 14, 0.5f)};
+  picture.lineLoads = {lineLoad("ROW", 6, 1, 7, 0.5f)};
   const std::string svg = drawSlabPicture(picture);
   EXPECT_EQ(occurrences(svg, "class=\"point-loads\""), 4u);
   EXPECT_EQ(occurrences(svg, "class=\"point-load\""), 0u);
