@@ -168,7 +168,7 @@ void drawLoadsAndExtremes(SvgWriter& svg, const SlabPicture& p, const PictureFie
       path.move(e[0], e[1]).to(e[2], e[3]);
       keepOffLine(e, width);
     }
-    drawFineLineLoads(svg, path, width);
+    drawFineLineLoads(svg, path, width, "line-loads");
   }
   if (labelPoints) {
     for (const ConcentratedLoad& load : p.pointLoads) {
@@ -194,7 +194,7 @@ void drawLoadsAndExtremes(SvgWriter& svg, const SlabPicture& p, const PictureFie
       path.move(x, y).to(x, y);
       placer.keepClear({x - radius, y - radius, x + radius, y + radius}, LabelPlacer::kOverMarker);
     }
-    drawFinePointLoads(svg, path, radius);
+    drawFinePointLoads(svg, path, radius, "point-loads");
   }
   svg.close();
 

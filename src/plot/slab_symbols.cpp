@@ -99,25 +99,47 @@ void drawLineLoad(SvgWriter& svg, double x1, double y1, double x2, double y2) {
                        {"class", "line-load"}});
 }
 
-void drawFineLineLoads(SvgWriter& svg, const PathData& stretches, double width) {
+void drawFineLineLoads(SvgWriter& svg, const PathData& stretches, double width,
+                       const char* mapClass) {
   if (stretches.text().empty()) return;
-  svg.element("path", {{"d", stretches.text()},
-                       {"fill", "none"},
-                       {"stroke", kLoadColour},
-                       {"stroke-width", svgNumber(width)},
-                       {"stroke-opacity", "0.8"},
-                       {"class", "line-loads"}});
+  const std::string d = stretches.text();
+  const std::string w = svgNumber(width);
+  if (mapClass) {
+    svg.element("path", {{"d", d},
+                         {"fill", "none"},
+                         {"stroke", kLoadColour},
+                         {"stroke-width", w},
+                         {"stroke-opacity", "0.8"},
+                         {"class", mapClass}});
+  } else {
+    svg.element("path", {{"d", d},
+                         {"fill", "none"},
+                         {"stroke", kLoadColour},
+                         {"stroke-width", w},
+                         {"stroke-opacity", "0.8"}});
+  }
 }
 
-void drawFinePointLoads(SvgWriter& svg, const PathData& dots, double radius) {
+void drawFinePointLoads(SvgWriter& svg, const PathData& dots, double radius, const char* mapClass) {
   if (dots.text().empty()) return;
-  svg.element("path", {{"d", dots.text()},
-                       {"fill", "none"},
-                       {"stroke", kLoadColour},
-                       {"stroke-width", svgNumber(2 * radius)},
-                       {"stroke-linecap", "round"},
-                       {"stroke-opacity", "0.8"},
-                       {"class", "point-loads"}});
+  const std::string d = dots.text();
+  const std::string w = svgNumber(2 * radius);
+  if (mapClass) {
+    svg.element("path", {{"d", d},
+                         {"fill", "none"},
+                         {"stroke", kLoadColour},
+                         {"stroke-width", w},
+                         {"stroke-linecap", "round"},
+                         {"stroke-opacity", "0.8"},
+                         {"class", mapClass}});
+  } else {
+    svg.element("path", {{"d", d},
+                         {"fill", "none"},
+                         {"stroke", kLoadColour},
+                         {"stroke-width", w},
+                         {"stroke-linecap", "round"},
+                         {"stroke-opacity", "0.8"}});
+  }
 }
 
 void drawExtremeMarker(SvgWriter& svg, double x, double y, bool largest) {

@@ -34,10 +34,13 @@ void drawLineLoad(SvgWriter& svg, double x1, double y1, double x2, double y2);
 // Loads too many to label one by one are drawn finely, all of a kind in
 // one path and a little transparent: line loads as strokes `width` wide
 // along each stretch of line...
-void drawFineLineLoads(SvgWriter& svg, const PathData& stretches, double width);
+void drawFineLineLoads(SvgWriter& svg, const PathData& stretches, double width,
+                       const char* mapClass = nullptr);
 // ...and point loads as plain dots of `radius`, the path holding one
-// zero-length stretch at each (drawn as a dot by its round cap).
-void drawFinePointLoads(SvgWriter& svg, const PathData& dots, double radius);
+// zero-length stretch at each (drawn as a dot by its round cap). `mapClass`
+// names them on a map.
+void drawFinePointLoads(SvgWriter& svg, const PathData& dots, double radius,
+                        const char* mapClass = nullptr);
 
 // How far an extreme marker reaches from its joint.
 inline constexpr double kMarkerSize = 6.5;

@@ -191,6 +191,7 @@ TEST_F(CommandLine, UsageErrorsSayWhatIsWrongWithStatus64AndWriteNoFile) {
       {{"-q"}, "no input data file given (run slab without arguments for the dialogue)"},
       {{"in.dat", "other.dat"}, "only one input data file may be given, not 'other.dat' too"},
       {{"-"}, "the input data file cannot be standard input; give its name"},
+      {{""}, "the input data file name is empty"},
       {{"in.dat", "--displacements", ""}, "invalid section '" + badSection},
       {{"in.dat", "--displacements", "some"}, "invalid section 'some" + badSection},
       {{"in.dat", "--displacements", "rows:1:1-2"}, "invalid section 'rows:1:1-2" + badSection},
