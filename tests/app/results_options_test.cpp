@@ -56,10 +56,11 @@ TEST(ResultsOptions, FilesAndSummaryAddedTheReportUnchanged) {
 
   // What the program wrote validates against the schema, and the tables
   // read back in Python into the JSON's numbers.
-  std::string check =
-      "python3 '" + (fs::path(SLAB_SOURCE_DIR) / "tests/export/check_results.py").string() + "' '" +
-      (fs::path(SLAB_SOURCE_DIR) / "schema/slab-results.schema.json").string() +
-      "' bay.json tables/*.csv";
+  std::string check = std::string("'") + SLAB_PYTHON + "' '" +
+                      (fs::path(SLAB_SOURCE_DIR) / "tests/export/check_results.py").string() +
+                      "' '" +
+                      (fs::path(SLAB_SOURCE_DIR) / "schema/slab-results.schema.json").string() +
+                      "' bay.json tables/*.csv";
   const int raw =
       std::system(("cd '" + folder.string() + "' && " + check + " 2> check.err").c_str());
   const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

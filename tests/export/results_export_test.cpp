@@ -161,8 +161,9 @@ TEST(ResultsJson, EveryDocumentValidatesAndEveryCsvReadsBackInPython) {
     const fs::path json = folder / (input.stem().string() + ".json");
     writeJsonFile(json.string(), run, nullptr);
     const std::vector<std::string> csvs = writeCsvFiles((folder / "csv").string(), run, nullptr);
-    std::string command = "python3 '" + (kSource / "tests/export/check_results.py").string() +
-                          "' '" + (kSource / "schema/slab-results.schema.json").string() + "' '" +
+    std::string command = std::string("'") + SLAB_PYTHON + "' '" +
+                          (kSource / "tests/export/check_results.py").string() + "' '" +
+                          (kSource / "schema/slab-results.schema.json").string() + "' '" +
                           json.string() + "'";
     for (const std::string& csv : csvs) command += " '" + csv + "'";
     const int raw = std::system((command + " 2> '" + folder.string() + "/check.err'").c_str());
