@@ -7,6 +7,9 @@
 #include "app/analysis.h"
 #include "app/report_run.h"
 #include "cli/run_choices.h"
+#include "design/run_results.h"
+#include "design/run_summary.h"
+#include "export/export_files.h"
 #include "model/input_reader.h"
 #include "model/warnings.h"
 #include "platform/clock.h"
@@ -80,8 +83,10 @@ std::string destinationName(const RunChoices& choices) {
 
 class CommandLineRun {
  public:
-  CommandLineRun(const RunChoices& choices, std::ostream& out, std::ostream& err)
+  CommandLineRun(const RunChoices& choices, std::vector<Combination> combinations,
+                 std::ostream& out, std::ostream& err)
       : choices_(choices),
+        combinations_(std::move(combinations)),
         out_(out),
         err_(err),
         warnings_([this](const Warning& warning) { err_ << warningLine(warning, "slab") << '\n'; },
@@ -92,20 +97,43 @@ class CommandLineRun {
  private:
   void openReport(const FileIdentity& input);
   void closeReport();
+  // The results as data are gathered only when something uses them.
+  bool wantsResults() const {
+    return !choices_.jsonFile.empty() || !choices_.csvFolder.empty() || !combinations_.empty();
+  }
+  void writeResults(const FileIdentity& input);
 
   const RunChoices& choices_;
+  std::vector<Combination> combinations_;
   std::ostream& out_;
   std::ostream& err_;
   Warnings warnings_;
   std::unique_ptr<ReportDestination> destination_;
   std::unique_ptr<ReportWriter> report_;
   std::vector<LoadCaseSummary> summaries_;
+  RunResults results_;
+  std::vector<std::string> csvWritten_;
 };
 
 void CommandLineRun::openReport(const FileIdentity& input) {
   destination_ = openDestination(choices_);
   destination_->claim(input);
   report_ = std::make_unique<ReportWriter>(*destination_);
+}
+
+// Once every load case is solved: the combinations, the envelope and the
+// data files, each through the output layer (never over the input).
+void CommandLineRun::writeResults(const FileIdentity& input) {
+  if (!wantsResults()) return;
+  combineAndEnvelope(results_);
+  for (std::size_t k = 0; k < results_.combined.size(); ++k) {
+    summaries_.push_back(
+        summariseCombination(results_.slab, results_.combinations[k], results_.combined[k]));
+  }
+  if (!choices_.jsonFile.empty()) writeJsonFile(choices_.jsonFile, results_, &input);
+  if (!choices_.csvFolder.empty()) {
+    csvWritten_ = writeCsvFiles(choices_.csvFolder, results_, &input);
+  }
 }
 
 void CommandLineRun::closeReport() {
@@ -133,16 +161,24 @@ int CommandLineRun::run() {
       throw;
     }
     checkSectionsOnGrid(choices_, model);
+    checkCombinationCases(combinations_, model.loadCaseCount, choices_.input);
+    results_.slab = describeSlab(model);
+    results_.combinations = combinations_;
 
     // 2. The report, then the run the dialogue would make with these answers.
     openReport(identity);
     ChosenAnswers answers(choices_);
-    reportRun(reader, model, *report_, answers, reportDate(), nullptr,
-              [&](const ReportedLoadCase& reported, const SlabModel& solved) {
-                summaries_.push_back(
-                    summariseLoadCase(solved, reported.number, reported.loadCase.title,
-                                      reported.reactionSum, reported.loadCase.appliedLoad));
-              });
+    reportRun(
+        reader, model, *report_, answers, reportDate(), nullptr,
+        [&](const ReportedLoadCase& reported, const SlabModel& solved) {
+          summaries_.push_back(summariseLoadCase(solved, reported.number, reported.loadCase.title,
+                                                 reported.reactionSum,
+                                                 reported.loadCase.appliedLoad));
+          if (wantsResults()) {
+            results_.cases.push_back(gatherCaseResults(solved, reported.number, reported.loadCase));
+          }
+        });
+    writeResults(identity);
   } catch (const cli::UsageError& misuse) {
     return cli::reportUsageError(err_, "slab", misuse.what());
   } catch (const UnstableStructure& unstable) {
@@ -173,13 +209,28 @@ int CommandLineRun::run() {
   }
 
   // 3. The summary, once the whole report is out. With the report on
-  //    standard output it goes to standard error, so the two never mix.
+  //    standard output (or the JSON) it goes to standard error, so the two
+  //    never mix.
   if (status == 0 && !choices_.quiet) {
-    std::ostream& summary = choices_.output == "-" ? err_ : out_;
-    summary << choices_.input << ": " << summaries_.size()
-            << (summaries_.size() == 1 ? " load case" : " load cases") << ", report "
-            << destinationName(choices_) << "\n";
+    std::ostream& summary = choices_.output == "-" || choices_.jsonFile == "-" ? err_ : out_;
+    const std::size_t loadCases = summaries_.size() - results_.combined.size();
+    summary << choices_.input << ": " << loadCases
+            << (loadCases == 1 ? " load case" : " load cases");
+    if (!results_.combined.empty()) {
+      summary << ", " << results_.combined.size()
+              << (results_.combined.size() == 1 ? " combination" : " combinations");
+    }
+    summary << ", report " << destinationName(choices_) << "\n";
+    if (!choices_.jsonFile.empty()) {
+      summary << "results written to "
+              << (choices_.jsonFile == "-" ? std::string("standard output") : choices_.jsonFile)
+              << "\n";
+    }
+    if (!choices_.csvFolder.empty()) {
+      summary << csvWritten_.size() << " tables written to " << choices_.csvFolder << "\n";
+    }
     if (!summaries_.empty()) summary << "\n" << summaryText(summaries_);
+    if (!combinations_.empty()) summary << "\n" << envelopeSummaryText(results_.envelope);
     summary.flush();
   }
   return status;
@@ -190,8 +241,10 @@ int CommandLineRun::run() {
 int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err) {
   cli::SlabCommand command;
+  std::vector<Combination> combinations;
   try {
     command = cli::parseSlabCommand(arguments);
+    combinations = parseCombinations(command.choices.combinations);
   } catch (const cli::UsageError& misuse) {
     return cli::reportUsageError(err, "slab", misuse.what());
   }
@@ -205,7 +258,7 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     case cli::SlabCommand::Action::kRun:
       break;
   }
-  CommandLineRun run(command.choices, out, err);
+  CommandLineRun run(command.choices, std::move(combinations), out, err);
   return run.run();
 }
 

@@ -12,7 +12,7 @@ namespace slab::cli {
 
 namespace {
 
-constexpr std::array<Option, 10> kSlabOptions{{
+constexpr std::array<Option, 13> kSlabOptions{{
     {'o', "output", "FILE", "the report file, '-' for standard output"},
     {'P', "printer", "", "send the report to the printer (lp -s -o raw)"},
     {0, "plates", "", "print the full plate input data"},
@@ -20,6 +20,9 @@ constexpr std::array<Option, 10> kSlabOptions{{
     {0, "moments", "", "print the joint moments table (default)"},
     {0, "no-moments", "", "leave the joint moments table out"},
     {0, "strict", "", "treat every warning as an error (exit status 1)"},
+    {0, "json", "FILE", "every result as JSON to FILE ('-': standard output)"},
+    {0, "csv", "DIR", "the results as CSV tables in DIR"},
+    {0, "combine", "NAME=EXPR", "a load combination, e.g. ULS=1.2*1+1.6*2"},
     {'q', "quiet", "", "print no summary"},
     {'h', "help", "", "show this help and exit"},
     {'V', "version", "", "show the version and exit"},
@@ -144,6 +147,19 @@ SlabCommand parseSlabCommand(const std::vector<std::string>& arguments) {
   choices.moments = parsed.lastOf({"moments", "no-moments"}) != "no-moments";
   choices.strict = parsed.has("strict");
   choices.quiet = parsed.has("quiet");
+  if (const std::optional<std::string> json = parsed.last("json")) {
+    if (json->empty()) throw UsageError("the file name given to '--json' is empty");
+    if (*json == "-" && choices.output == "-") {
+      throw UsageError("the report and '--json' cannot both go to standard output");
+    }
+    choices.jsonFile = *json;
+  }
+  if (const std::optional<std::string> csv = parsed.last("csv")) {
+    if (csv->empty()) throw UsageError("the folder name given to '--csv' is empty");
+    if (*csv == "-") throw UsageError("'--csv' needs a folder: its tables are several files");
+    choices.csvFolder = *csv;
+  }
+  choices.combinations = parsed.all("combine");
   return command;
 }
 
@@ -167,6 +183,12 @@ std::string slabHelp() {
          "\n"
          "Options:\n" +
          optionsHelp(kSlabOptions) +
+         "\n"
+         "--combine NAME=EXPR adds a load combination, EXPR a sum of FACTOR*CASE\n"
+         "terms such as 1.2*1+1.6*2 or 0.9*1-1.0*3; its results are the factored sum\n"
+         "of its cases. --json and --csv write every case, every combination and the\n"
+         "envelope with the reinforcement design moments (Wood-Armer); the CSV files\n"
+         "are NAME-case1.csv, NAME-ULS.csv, NAME-envelope.csv.\n"
          "\n"
          "Warnings about input that adds no load or restrains nothing go to standard\n"
          "error as FILE:LINE: warning: TEXT.\n"

@@ -42,6 +42,11 @@ struct RunChoices {
   bool moments = true;
   bool strict = false;  // every warning an error
   bool quiet = false;   // no summary
+  // The results as data: a JSON file ("-" for standard output) and a folder
+  // of CSV tables; empty: none.
+  std::string jsonFile;
+  std::string csvFolder;
+  std::vector<std::string> combinations;  // NAME=EXPR, as given, in order
 };
 
 struct SlabCommand {

@@ -9,6 +9,7 @@
 #include "model/grid_model.h"
 #include "model/input_reader.h"
 #include "platform/clock.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "platform/run_error.h"
@@ -31,8 +32,11 @@ class DiscardingSink : public ByteSink {
   void write(std::string_view) override {}
 };
 
-constexpr std::array<cli::Option, 4> kPlotOptions{{
+constexpr std::array<cli::Option, 7> kPlotOptions{{
     {'o', "output", "DIR", "write the pictures into DIR (made when missing)"},
+    {0, "design", "", "also draw the design moments and their envelope"},
+    {0, "combine", "NAME=EXPR", "also draw a combination, e.g. ULS=1.2*1+1.6*2"},
+    {0, "smoothed", "", "draw the moments averaged over the plates"},
     {0, "strict", "", "treat every warning as an error (exit status 1)"},
     {'h', "help", "", "show this help and exit"},
     {'V', "version", "", "show the version and exit"},
@@ -48,6 +52,13 @@ std::string usage() {
          "and extension, in the current folder unless -o says otherwise; existing\n"
          "files are replaced.\n"
          "\n"
+         "With --design each case and combination also gets NAME-case1-design.svg:\n"
+         "the moments the bars along x and y need at the bottom and top faces\n"
+         "(Wood-Armer, from the smoothed moments), and NAME-envelope.svg shows the\n"
+         "largest of them over every case and combination. --combine ULS=EXPR, which\n"
+         "may be repeated, draws the combination ULS as NAME-ULS.svg, EXPR a sum of\n"
+         "FACTOR*CASE terms such as 1.2*1+1.6*2 or 0.9*1-1.0*3.\n"
+         "\n"
          "Options:\n" +
          cli::optionsHelp(kPlotOptions) +
          "\n"
@@ -59,6 +70,8 @@ std::string usage() {
 struct PlotOptions {
   std::string input;
   std::string outputFolder;  // empty: the current folder
+  PictureChoices pictures;
+  std::vector<Combination> combinations;
   bool strict = false;
   bool help = false;
   bool version = false;
@@ -82,33 +95,10 @@ PlotOptions parseArguments(const std::vector<std::string>& arguments) {
   options.input = parsed.operands[0];
   if (options.input.empty()) throw cli::UsageError("the input data file name is empty");
   options.strict = parsed.has("strict");
+  options.pictures.design = parsed.has("design");
+  options.pictures.smoothed = parsed.has("smoothed");
+  options.combinations = parseCombinations(parsed.all("combine"));
   return options;
-}
-
-PictureField makeField(const SlabModel& model, std::string name, std::string unit,
-                       std::string meaning, std::string image, bool diverging) {
-  PictureField field;
-  field.name = std::move(name);
-  field.unit = std::move(unit);
-  field.meaning = std::move(meaning);
-  field.image = std::move(image);
-  field.diverging = diverging;
-  field.values = OneBasedMatrix<double>(model.horizontalLineCount, model.verticalLineCount);
-  return field;
-}
-
-void prepareFolder(const std::string& folder) {
-  if (folder.empty()) return;
-  std::error_code error;
-  const std::filesystem::path path(folder);
-  if (std::filesystem::exists(path, error)) {
-    if (!std::filesystem::is_directory(path, error)) {
-      throw RunError("output folder '" + folder + "' is not a folder");
-    }
-    return;
-  }
-  std::filesystem::create_directories(path, error);
-  if (error) throw RunError("cannot make output folder '" + folder + "': " + error.message());
 }
 
 }  // namespace
@@ -116,74 +106,33 @@ void prepareFolder(const std::string& folder) {
 void analyseForPictures(const std::string& fileName, const std::string& contents,
                         const std::string& date,
                         const std::function<void(const SlabPicture&)>& each, Warnings* warnings) {
-  // 1. The structure block, as slab reads it; lengths still in feet.
-  InputReader reader(fileName, contents);
-  reader.setWarnings(warnings);
-  SlabModel model;
-  model.inputFileName = fileName;
-  readModel(reader, model);
-  const double rowSpacingFeet = model.verticalSpacing;
-  const double columnSpacingFeet = model.horizontalSpacing;
+  drawRunPictures(
+      fileName, contents, date, {}, {},
+      [&](const std::string&, const SlabPicture& picture) { each(picture); }, warnings);
+}
 
-  // 2. Echo (discarded), restraints, stiffness and decomposition.
-  DiscardingSink discarded;
-  ReportWriter report(discarded);
-  echoAndRestrain(model, report, date);
-  formAndDecompose(model, nullptr);
-
-  // 3. Each load case: solve, then gather the joint values the report prints.
-  for (int number = 1; number <= model.loadCaseCount; ++number) {
-    LoadCaseRecords records;
-    const LoadCase loadCase = runLoadCase(reader, model, report, number, &records);
-
-    SlabPicture picture;
-    picture.title1 = model.title1;
-    picture.title2 = model.title2;
-    picture.inputFileName = fileName;
-    picture.date = date;
-    picture.loadCaseNumber = number;
-    picture.loadCaseTitle = loadCase.title;
-    picture.uniformLoad = loadCase.uniformLoad;
-    picture.rowCount = model.horizontalLineCount;
-    picture.columnCount = model.verticalLineCount;
-    picture.rowSpacing = rowSpacingFeet;
-    picture.columnSpacing = columnSpacingFeet;
-    picture.thickness = model.thickness;
-    picture.elasticModulus = model.elasticModulus;
-    picture.poissonRatio = model.poissonRatio;
-    picture.edgeConditions = model.edgeConditions;
-    picture.pointLoads = std::move(records.concentratedLoads);
-    picture.lineLoads = std::move(records.lineLoads);
-
-    picture.fields = {
-        makeField(model, "Deflection deflZ", "in", "positive downward, the direction of the loads",
-                  "##.#####", false),
-        makeField(model, "MX", "ft-kips/ft",
-                  "bending on sections x = constant; positive: tension on the bottom", "###.####",
-                  true),
-        makeField(model, "MY", "ft-kips/ft",
-                  "bending on sections y = constant; positive: tension on the bottom", "###.####",
-                  true),
-        makeField(model, "MXY", "ft-kips/ft", "twisting moment", "###.####", true),
-    };
-    for (int r = 1; r <= model.horizontalLineCount; ++r) {
-      for (int c = 1; c <= model.verticalLineCount; ++c) {
-        const int joint = jointNumber(model, r, c);
-        const JointMoments moments = momentsAtJoint(model, r, c);
-        picture.fields[0].values(r, c) = model.displacementVector(3 * joint);
-        picture.fields[1].values(r, c) = moments.mx;
-        picture.fields[2].values(r, c) = moments.my;
-        picture.fields[3].values(r, c) = moments.mxy;
-      }
-    }
-    each(picture);
-  }
+void drawRunPictures(const std::string& fileName, const std::string& contents,
+                     const std::string& date, const std::vector<Combination>& combinations,
+                     const PictureChoices& choices,
+                     const std::function<void(const std::string&, const SlabPicture&)>& each,
+                     Warnings* warnings) {
+  // Each load case is drawn as soon as it is solved, so a refusal in a later
+  // one leaves the pictures of the earlier ones; the combinations and the
+  // envelope need them all.
+  std::vector<ReadLoadCase> loadCases;
+  const RunResults run = analyseInputFile(fileName, contents, combinations, &loadCases, warnings,
+                                          [&](const RunResults& soFar, const ReadLoadCase& read) {
+                                            loadCasePictures(soFar, read, date, choices, each);
+                                          });
+  combinedPictures(run, loadCases, date, choices, each);
 }
 
 std::string pictureFileName(const std::string& inputFileName, int loadCaseNumber) {
-  std::string stem = std::filesystem::path(inputFileName).stem().string();
-  if (stem.empty() || stem == "." || stem == "..") stem = "slab";
-  return stem + "-case" + std::to_string(loadCaseNumber) + ".svg";
+  return pictureFileName(inputFileName, caseName(loadCaseNumber));
+}
+
+std::string pictureFileName(const std::string& inputFileName, const std::string& pictureName) {
+  return outputFileStem(inputFileName) + "-" + pictureName + ".svg";
 }
 
 int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out,
@@ -205,23 +154,26 @@ int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out,
 
   try {
     const InputFile input = readInputFile(options.input);
-    prepareFolder(options.outputFolder);
     const std::filesystem::path folder(options.outputFolder);
     int written = 0;
     Warnings warnings(
         [&](const Warning& warning) { err << warningLine(warning, "slab-plot") << "\n"; },
         options.strict);
-    analyseForPictures(
-        options.input, input.contents, reportDate(),
-        [&](const SlabPicture& picture) {
-          const std::filesystem::path path =
-              folder / pictureFileName(options.input, picture.loadCaseNumber);
+    drawRunPictures(
+        options.input, input.contents, reportDate(), options.combinations, options.pictures,
+        [&](const std::string& name, const SlabPicture& picture) {
+          // The folder is made once the analysis has gone through.
+          if (written == 0) makeOutputFolder(options.outputFolder);
+          const std::filesystem::path path = folder / pictureFileName(options.input, name);
           writeWholeFile(path.string(), drawSlabPicture(picture), &input.identity, "picture file");
           out << path.string() << "\n";
           ++written;
         },
         &warnings);
     if (written == 0) err << "slab-plot: '" << options.input << "' has no load case to draw\n";
+  } catch (const cli::UsageError& misuse) {
+    // A combination naming a load case the file does not have.
+    return cli::reportUsageError(err, "slab-plot", misuse.what());
   } catch (const InputError& error) {
     err << error.what() << "\n";
     return 1;

@@ -99,6 +99,49 @@ void drawLineLoad(SvgWriter& svg, double x1, double y1, double x2, double y2) {
                        {"class", "line-load"}});
 }
 
+void drawFineLineLoads(SvgWriter& svg, const PathData& stretches, double width,
+                       const char* mapClass) {
+  if (stretches.text().empty()) return;
+  const std::string d = stretches.text();
+  const std::string w = svgNumber(width);
+  if (mapClass) {
+    svg.element("path", {{"d", d},
+                         {"fill", "none"},
+                         {"stroke", kLoadColour},
+                         {"stroke-width", w},
+                         {"stroke-opacity", "0.8"},
+                         {"class", mapClass}});
+  } else {
+    svg.element("path", {{"d", d},
+                         {"fill", "none"},
+                         {"stroke", kLoadColour},
+                         {"stroke-width", w},
+                         {"stroke-opacity", "0.8"}});
+  }
+}
+
+void drawFinePointLoads(SvgWriter& svg, const PathData& dots, double radius, const char* mapClass) {
+  if (dots.text().empty()) return;
+  const std::string d = dots.text();
+  const std::string w = svgNumber(2 * radius);
+  if (mapClass) {
+    svg.element("path", {{"d", d},
+                         {"fill", "none"},
+                         {"stroke", kLoadColour},
+                         {"stroke-width", w},
+                         {"stroke-linecap", "round"},
+                         {"stroke-opacity", "0.8"},
+                         {"class", mapClass}});
+  } else {
+    svg.element("path", {{"d", d},
+                         {"fill", "none"},
+                         {"stroke", kLoadColour},
+                         {"stroke-width", w},
+                         {"stroke-linecap", "round"},
+                         {"stroke-opacity", "0.8"}});
+  }
+}
+
 void drawExtremeMarker(SvgWriter& svg, double x, double y, bool largest) {
   const double s = kMarkerSize;
   const double tip = largest ? -s : s;
@@ -111,7 +154,7 @@ void drawExtremeMarker(SvgWriter& svg, double x, double y, bool largest) {
                        {"stroke-linejoin", "round"}});
 }
 
-void drawSymbolKey(SvgWriter& svg, double top) {
+void drawSymbolKey(SvgWriter& svg, double top, std::string_view momentsNote) {
   svg.open("g", {{"class", "legend"}});
   strokeLine(svg, kMargin, top + 6, kPageWidth - kMargin, top + 6, "#999999", 1);
   double x = kMargin;
@@ -144,10 +187,12 @@ void drawSymbolKey(SvgWriter& svg, double top) {
   drawExtremeMarker(svg, x + 6, y, false);
   x += 20;
   caption("largest negative value (joint and value as the report prints them)");
+  const std::string note = momentsNote.empty() ? "each joint's moments are those the report prints"
+                                               : std::string(momentsNote);
   plainText(svg, kMargin, top + 82,
             "Row 1 at the bottom, column 1 at the left, as in the report. Colours interpolate "
-            "the joint values between joints; each joint's moments are those the report prints. "
-            "Loads act downward when positive.",
+            "the joint values between joints; " +
+                note + ". Loads act downward when positive.",
             11.5, "start", "normal", "#555555");
   svg.close();
 }

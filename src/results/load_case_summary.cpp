@@ -67,20 +67,23 @@ LoadCaseSummary summariseLoadCase(const SlabModel& model, int number, const std:
   for (int row = 1; row <= model.horizontalLineCount; ++row) {
     for (int column = 1; column <= model.verticalLineCount; ++column) {
       const int joint = jointNumber(model, row, column);
-      const double w = model.displacementVector(3 * joint);
       const JointMoments m = momentsAtJoint(model, row, column);
-      keepIf(first || std::fabs(w) > std::fabs(summary.largestDeflection.value),
-             summary.largestDeflection, w, joint, row, column);
-      keepIf(first || m.mx > summary.largestMx.value, summary.largestMx, m.mx, joint, row, column);
-      keepIf(first || m.mx < summary.smallestMx.value, summary.smallestMx, m.mx, joint, row,
-             column);
-      keepIf(first || m.my > summary.largestMy.value, summary.largestMy, m.my, joint, row, column);
-      keepIf(first || m.my < summary.smallestMy.value, summary.smallestMy, m.my, joint, row,
-             column);
+      takeJoint(summary, first, joint, row, column, model.displacementVector(3 * joint), m.mx,
+                m.my);
       first = false;
     }
   }
   return summary;
+}
+
+void takeJoint(LoadCaseSummary& summary, bool first, int joint, int row, int column, double w,
+               double mx, double my) {
+  keepIf(first || std::fabs(w) > std::fabs(summary.largestDeflection.value),
+         summary.largestDeflection, w, joint, row, column);
+  keepIf(first || mx > summary.largestMx.value, summary.largestMx, mx, joint, row, column);
+  keepIf(first || mx < summary.smallestMx.value, summary.smallestMx, mx, joint, row, column);
+  keepIf(first || my > summary.largestMy.value, summary.largestMy, my, joint, row, column);
+  keepIf(first || my < summary.smallestMy.value, summary.smallestMy, my, joint, row, column);
 }
 
 long long spanRatio(const LoadCaseSummary& summary) {
@@ -93,7 +96,8 @@ std::string summaryText(const std::vector<LoadCaseSummary>& summaries) {
   std::string text;
   for (const LoadCaseSummary& s : summaries) {
     if (!text.empty()) text += "\n";
-    text += "Load case " + std::to_string(s.number) + ": " + s.title + "\n";
+    text += s.heading.empty() ? "Load case " + std::to_string(s.number) + ": " + s.title + "\n"
+                              : s.heading + "\n";
 
     text += valueLine("largest deflection", fixed(s.largestDeflection.value, 5), "in",
                       at(s.largestDeflection));
@@ -112,6 +116,15 @@ std::string summaryText(const std::vector<LoadCaseSummary>& summaries) {
     text += valueLine("sum of reactions", fixed(s.reactionSum, 2), "kips",
                       balanced ? "balances the applied load"
                                : "does not balance the applied load (off by " + off + " kips)");
+  }
+  return text;
+}
+
+std::string governingText(const std::string& heading, const std::vector<GoverningLine>& lines) {
+  std::string text = heading + "\n";
+  for (const GoverningLine& line : lines) {
+    text += valueLine(line.label, fixed(line.where.value, line.decimals), line.unit,
+                      at(line.where) + ", " + line.source);
   }
   return text;
 }

@@ -275,6 +275,20 @@ TEST(PlotExamples, PicturesParseAndMarkTheExtremesTheReportPrints) {
   }
 }
 
+// The picture the README shows is what slab-plot draws today: a change to
+// the drawing shows up here, and the example is then drawn anew with
+// SOURCE_DATE_EPOCH=1700000000 build/slab-plot examples/office-bay.dat -o examples.
+TEST(PlotExamples, CommittedPictureIsWhatSlabPlotDraws) {
+  const fs::path committed = kExamples / "office-bay-case1.svg";
+  ASSERT_TRUE(fs::exists(committed));
+  std::string drawn;
+  analyseForPictures("examples/office-bay.dat", testing::slurp(kExamples / "office-bay.dat"),
+                     "11-14-2023", [&](const SlabPicture& picture) {
+                       if (picture.loadCaseNumber == 1) drawn = drawSlabPicture(picture);
+                     });
+  EXPECT_TRUE(drawn == testing::slurp(committed)) << "examples/office-bay-case1.svg is stale";
+}
+
 // A browser draws the picture: the screenshot has the page's size and far
 // more in it than a blank page of that size.
 TEST(PlotExamples, BrowserRendersAPictureThatIsNotBlank) {
