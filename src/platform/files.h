@@ -19,6 +19,8 @@ namespace slab {
 struct FileIdentity {
   dev_t device = 0;
   ino_t inode = 0;
+  // What the file is to the run, for the message that refuses to write over it.
+  std::string_view role = "the input data file";
 };
 
 struct InputFile {

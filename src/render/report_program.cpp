@@ -127,6 +127,9 @@ Choices parseChoices(const std::vector<std::string>& arguments) {
   return choices;
 }
 
+// What the report is to the run, in the message that refuses to write over it.
+constexpr std::string_view kReportRole = "the report being read";
+
 struct ReportBytes {
   std::string bytes;
   std::optional<FileIdentity> identity;  // none for a pipe
@@ -139,12 +142,13 @@ ReportBytes readReport(const std::string& path) {
     InputFile file = readInputFile(path, "report");
     report.bytes = std::move(file.contents);
     report.identity = file.identity;
+    report.identity->role = kReportRole;
     report.shownName = std::filesystem::path(path).filename().string();
     return report;
   }
   struct stat info {};
   if (fstat(0, &info) == 0 && S_ISREG(info.st_mode)) {
-    report.identity = FileIdentity{info.st_dev, info.st_ino};
+    report.identity = FileIdentity{info.st_dev, info.st_ino, kReportRole};
   }
   char chunk[65536];
   for (;;) {
@@ -241,16 +245,9 @@ int run(const Choices& choices, std::ostream& err) {
   FileIdentity picturesInput;
   if (choices.pictures) source.pictures = drawPictures(*choices.pictures, structure, picturesInput);
   // Neither file read may be written over: the input data file of the
-  // pictures, and the report (said as such here; the output layer guards it
-  // too, as its input).
+  // pictures, and the report (the output layer's guard, with its role).
   if (choices.pictures && choices.output != "-") {
     refuseInputFile(choices.output, &picturesInput, "output file");
-  }
-  struct stat target {};
-  if (report.identity && choices.output != "-" && ::stat(choices.output.c_str(), &target) == 0 &&
-      target.st_dev == report.identity->device && target.st_ino == report.identity->inode) {
-    throw RunError("the output file '" + choices.output +
-                   "' is the report being read; give it another name");
   }
 
   std::string bytes;
