@@ -6,6 +6,7 @@
 
 #include "app/analysis.h"
 #include "app/report_run.h"
+#include "app/run_failures.h"
 #include "cli/run_choices.h"
 #include "design/run_results.h"
 #include "design/run_summary.h"
@@ -143,6 +144,7 @@ void CommandLineRun::closeReport() {
 }
 
 int CommandLineRun::run() {
+  const SayLine say = [this](const std::string& line) { err_ << line << '\n'; };
   int status = 0;
   try {
     // 1. The input data file and its structure block, before any report
@@ -185,28 +187,16 @@ int CommandLineRun::run() {
     try {
       report_->line();
       report_->line(unstable.what());
-      err_ << "slab: " << unstable.what() << '\n';
+      say(std::string("slab: ") + unstable.what());
       status = 2;
-    } catch (const RunError& error) {
-      err_ << "slab: " << error.what() << '\n';
-      status = 1;
+    } catch (...) {
+      status = reportFailure(say);
     }
-  } catch (const InputError& error) {
-    err_ << error.what() << '\n';
-    status = 1;
-  } catch (const RunError& error) {
-    err_ << "slab: " << error.what() << '\n';
-    status = 1;
-  } catch (const std::bad_alloc&) {
-    err_ << "slab: not enough memory for a grid of this size\n";
-    status = 1;
+  } catch (...) {
+    status = reportFailure(say);
   }
-  try {
-    closeReport();
-  } catch (const RunError& error) {
-    err_ << "slab: " << error.what() << '\n';
-    status = 1;
-  }
+  status = closeAfter(
+      status, [this] { closeReport(); }, say);
 
   // 3. The summary, once the whole report is out. With the report on
   //    standard output (or the JSON) it goes to standard error, so the two

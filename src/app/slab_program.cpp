@@ -8,6 +8,7 @@
 
 #include "app/analysis.h"
 #include "app/report_run.h"
+#include "app/run_failures.h"
 #include "model/input_reader.h"
 #include "model/warnings.h"
 #include "platform/clock.h"
@@ -26,11 +27,8 @@ std::string upperCased(std::string text) {
   return text;
 }
 
-// One line on standard error; control bytes typed into a name are shown
-// escaped, so they cannot cut the line short.
-void reportError(const std::string& message) {
-  std::fprintf(stderr, "%s\n", shownText(message).c_str());
-}
+// One line on standard error.
+void reportError(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
 
 class SlabProgram {
  public:
@@ -137,26 +135,14 @@ int SlabProgram::run() {
       report_->line(unstable.what());
       dialogue_.pause(5);
       status = 2;
-    } catch (const RunError& error) {
-      reportError(std::string("slab: ") + error.what());
-      status = 1;
+    } catch (...) {
+      status = reportFailure(reportError);
     }
-  } catch (const InputError& error) {
-    reportError(error.what());
-    status = 1;
-  } catch (const RunError& error) {
-    reportError(std::string("slab: ") + error.what());
-    status = 1;
-  } catch (const std::bad_alloc&) {
-    reportError("slab: not enough memory for a grid of this size");
-    status = 1;
+  } catch (...) {
+    status = reportFailure(reportError);
   }
-  try {
-    closeReport();
-  } catch (const RunError& error) {
-    reportError(std::string("slab: ") + error.what());
-    status = 1;
-  }
+  status = closeAfter(
+      status, [this] { closeReport(); }, reportError);
   // A console that went away never cost the report; say so once, and do
   // not let the run pass for a clean one.
   if (const auto failure = dialogue_.console().outputFailure()) {
