@@ -20,5 +20,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const int status = slab::runCommandLine(arguments, std::cout, std::cerr);
   std::cout.flush();
-  return std::cout ? status : 1;
+  if (std::cout) return status;
+  // The report and the data files are out; only what went to standard
+  // output (the summary, say, into a closed pipe) is lost, and that is said.
+  std::cerr << "slab: standard output could not be written\n";
+  return status == 0 ? 1 : status;
 }
