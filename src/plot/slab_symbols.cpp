@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "model/slab_model.h"
 #include "plot/drawing.h"
@@ -99,47 +100,32 @@ void drawLineLoad(SvgWriter& svg, double x1, double y1, double x2, double y2) {
                        {"class", "line-load"}});
 }
 
+namespace {
+
+// The loads too many to label, as one faint path: strokes along the loaded
+// lines, or round dots (a zero-length stroke with round caps).
+void drawFaintLoadPath(SvgWriter& svg, const PathData& path, double strokeWidth, bool dots,
+                       const char* mapClass) {
+  if (path.text().empty()) return;
+  std::vector<SvgAttribute> attributes{{"d", path.text()},
+                                       {"fill", "none"},
+                                       {"stroke", kLoadColour},
+                                       {"stroke-width", svgNumber(strokeWidth)}};
+  if (dots) attributes.push_back({"stroke-linecap", "round"});
+  attributes.push_back({"stroke-opacity", "0.8"});
+  if (mapClass) attributes.push_back({"class", mapClass});
+  svg.element("path", attributes);
+}
+
+}  // namespace
+
 void drawFineLineLoads(SvgWriter& svg, const PathData& stretches, double width,
                        const char* mapClass) {
-  if (stretches.text().empty()) return;
-  const std::string d = stretches.text();
-  const std::string w = svgNumber(width);
-  if (mapClass) {
-    svg.element("path", {{"d", d},
-                         {"fill", "none"},
-                         {"stroke", kLoadColour},
-                         {"stroke-width", w},
-                         {"stroke-opacity", "0.8"},
-                         {"class", mapClass}});
-  } else {
-    svg.element("path", {{"d", d},
-                         {"fill", "none"},
-                         {"stroke", kLoadColour},
-                         {"stroke-width", w},
-                         {"stroke-opacity", "0.8"}});
-  }
+  drawFaintLoadPath(svg, stretches, width, false, mapClass);
 }
 
 void drawFinePointLoads(SvgWriter& svg, const PathData& dots, double radius, const char* mapClass) {
-  if (dots.text().empty()) return;
-  const std::string d = dots.text();
-  const std::string w = svgNumber(2 * radius);
-  if (mapClass) {
-    svg.element("path", {{"d", d},
-                         {"fill", "none"},
-                         {"stroke", kLoadColour},
-                         {"stroke-width", w},
-                         {"stroke-linecap", "round"},
-                         {"stroke-opacity", "0.8"},
-                         {"class", mapClass}});
-  } else {
-    svg.element("path", {{"d", d},
-                         {"fill", "none"},
-                         {"stroke", kLoadColour},
-                         {"stroke-width", w},
-                         {"stroke-linecap", "round"},
-                         {"stroke-opacity", "0.8"}});
-  }
+  drawFaintLoadPath(svg, dots, 2 * radius, true, mapClass);
 }
 
 void drawExtremeMarker(SvgWriter& svg, double x, double y, bool largest) {

@@ -18,7 +18,7 @@ SvgWriter::SvgWriter(double width, double height) {
   openElements_.push_back("svg");
 }
 
-void SvgWriter::writeAttributes(std::initializer_list<SvgAttribute> attributes) {
+void SvgWriter::writeAttributes(std::span<const SvgAttribute> attributes) {
   for (const SvgAttribute& attribute : attributes) {
     out_ += ' ';
     out_ += attribute.name;
@@ -43,6 +43,10 @@ void SvgWriter::close() {
 }
 
 void SvgWriter::element(std::string_view name, std::initializer_list<SvgAttribute> attributes) {
+  element(name, std::span<const SvgAttribute>(attributes.begin(), attributes.size()));
+}
+
+void SvgWriter::element(std::string_view name, std::span<const SvgAttribute> attributes) {
   out_ += '<';
   out_ += name;
   writeAttributes(attributes);
