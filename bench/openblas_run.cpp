@@ -14,6 +14,7 @@
 
 #include "app/analysis.h"
 #include "loads/load_vector.h"
+#include "model/grid_model.h"
 #include "model/model_reader.h"
 #include "openblas.h"
 #include "solver/restraints.h"
@@ -64,7 +65,9 @@ int main(int argc, char** argv) {
         addLineLoad(model, load);
       }
       applyLoadRestraints(model);
-      for (int i = 1; i <= n; ++i) rhs[static_cast<std::size_t>(i - 1)] = model.loadVector(i);
+      for (int i = 1; i <= n; ++i) {
+        rhs[static_cast<std::size_t>(bandEquation(model, i) - 1)] = model.loadVector(i);
+      }
       bench::lapackSolve(model.bandedStiffness.data(), n, model.bandWidth, rhs.data());
       for (double x : rhs) check += x;
     }

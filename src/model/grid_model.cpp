@@ -15,9 +15,27 @@ void deriveCounts(SlabModel& model) {
   model.plateColumnCount = nc - 1;
   model.interiorRowCount = nr - 2;
   model.plateCount = model.plateColumnCount * model.plateRowCount;
+  useEquationOrder(model, equationOrderFor(nr, nc));
+}
+
+EquationOrder equationOrderFor(int rows, int columns) {
+  const double equations = 3.0 * rows * columns;
+  const double acrossRows = bandWidthFor(EquationOrder::kAcrossRows, rows, columns);
+  const double upColumns = bandWidthFor(EquationOrder::kUpColumns, rows, columns);
+  const bool slow = equations * acrossRows * acrossRows > kAcrossRowsWorkLimit;
+  return slow && upColumns < acrossRows ? EquationOrder::kUpColumns : EquationOrder::kAcrossRows;
+}
+
+int bandWidthFor(EquationOrder order, int rows, int columns) {
   // The widest coupling inside a plate: thetaX of its lower-left corner with
-  // deflZ of its upper-right corner, 3 (NC + 1) + 2 equations apart.
-  model.bandWidth = 3 * nc + 6;
+  // deflZ of its upper-right corner, 3 (NC + 1) + 2 equations apart across
+  // the rows, 3 (NR + 1) + 2 up the columns.
+  return order == EquationOrder::kAcrossRows ? 3 * columns + 6 : 3 * rows + 6;
+}
+
+void useEquationOrder(SlabModel& model, EquationOrder order) {
+  model.equationOrder = order;
+  model.bandWidth = bandWidthFor(order, model.horizontalLineCount, model.verticalLineCount);
 }
 
 void createArrays(SlabModel& model) {

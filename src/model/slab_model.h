@@ -19,6 +19,15 @@ namespace slab {
 // Edge numbers: 1 bottom, 2 left, 3 top, 4 right.
 enum EdgeCondition : int { kFree = 0, kPinned = 1, kFixed = 2 };
 
+// The order in which the band stores the equations. Across the rows is the
+// program's numbering (joint by joint along each row of joints, row after
+// row); up the columns numbers the joints up each column instead, for grids
+// far longer than they are tall, where it gives a much narrower band. Joint
+// numbers, the load, displacement and reaction vectors and every table keep
+// the numbering across the rows whatever the band uses; equation e is row
+// bandEquation(model, e) of the band (model/grid_model.h).
+enum class EquationOrder { kAcrossRows, kUpColumns };
+
 struct SlabModel {
   // From the input data file, in reading order.
   std::string inputFileName;  // as the user typed it
@@ -43,7 +52,8 @@ struct SlabModel {
   int plateColumnCount = 0;
   int interiorRowCount = 0;
   int plateCount = 0;
-  int bandWidth = 0;
+  int bandWidth = 0;  // of the band in equationOrder
+  EquationOrder equationOrder = EquationOrder::kAcrossRows;
 
   // Arrays, all one-based and zero-filled when created.
   OneBasedMatrix<int> plateTable;        // (plate, corner 1..4), counterclockwise from upper right
@@ -51,7 +61,7 @@ struct SlabModel {
   OneBased<double> displacementVector;   // 1..equationCount, radians and inches
   OneBased<float> loadVector;            // 1..equationCount, kips on the deflZ entries
   OneBased<double> reactionVector;       // 1..equationCount, kip-inches and kips
-  OneBasedMatrix<double> bandedStiffness;  // (equation, 1..bandWidth): upper band, diagonal in column 1
+  OneBasedMatrix<double> bandedStiffness;  // (band row, 1..bandWidth): upper band, diagonal in column 1
 
   double rigidityFactor = 0;  // E t^3 / (1 - nu^2), kip-inches
   float uniformLoad = 0;      // kips per square foot, of the load case being read

@@ -22,7 +22,9 @@ class UnstableStructure : public std::runtime_error {
 bool allowsRigidBodyMotion(const SlabModel& model);
 
 // Throws UnstableStructure when allowsRigidBodyMotion; then factors. With
-// more than 300 equations, `screen` (when given) shows the progress line.
+// more than 300 equations, `screen` (when given) shows the progress line:
+// a count of the rows done every 100 rows, the same whatever the equation
+// order of the band.
 void decomposeBand(SlabModel& model, ReportWriter* screen);
 
 // The straightforward transcription of the factorisation, kept as the

@@ -1,5 +1,7 @@
 #include "solver/restraints.h"
 
+#include "model/grid_model.h"
+
 namespace slab {
 
 void applyStiffnessRestraints(SlabModel& model) {
@@ -7,7 +9,7 @@ void applyStiffnessRestraints(SlabModel& model) {
   for (int joint = 1; joint <= model.jointCount; ++joint) {
     for (int c = 1; c <= 3; ++c) {
       if (model.restraintTable(joint, c) == 0) continue;
-      const int n = 3 * joint + c - 3;
+      const int n = bandEquation(model, 3 * joint + c - 3);  // its row in the band
       int m = n;
       for (int j = 2; j <= model.bandWidth; ++j) {
         k(n, j) = 0.0;  // row n right of the diagonal

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
+#include "model/grid_model.h"
 #include "solver/band_kernels.h"
 #include "solver/lanes.h"
 
@@ -45,8 +47,25 @@ void substituteReference(const OneBasedMatrix<double>& k, const OneBased<float>&
 
 void solveLoadCase(SlabModel& model) {
   static const kernels::InstructionSet fastest = kernels::fastestAvailable();
-  kernels::substitute(fastest, model.bandedStiffness.data(), model.equationCount, model.bandWidth,
-                      model.loadVector.data(), model.displacementVector.data());
+  const int n = model.equationCount;
+  if (model.equationOrder == EquationOrder::kAcrossRows) {
+    kernels::substitute(fastest, model.bandedStiffness.data(), n, model.bandWidth,
+                        model.loadVector.data(), model.displacementVector.data());
+    return;
+  }
+  // The band holds the equations in another order: the loads go into that
+  // order, and the displacements come back out of it.
+  std::vector<float> loads(static_cast<std::size_t>(n));
+  std::vector<double> displacements(static_cast<std::size_t>(n));
+  for (int e = 1; e <= n; ++e) {
+    loads[static_cast<std::size_t>(bandEquation(model, e) - 1)] = model.loadVector(e);
+  }
+  kernels::substitute(fastest, model.bandedStiffness.data(), n, model.bandWidth, loads.data(),
+                      displacements.data());
+  for (int e = 1; e <= n; ++e) {
+    model.displacementVector(e) =
+        displacements[static_cast<std::size_t>(bandEquation(model, e) - 1)];
+  }
 }
 
 namespace kernels {

@@ -1,5 +1,7 @@
 // One load case from the factors: U^T y = LoadVector, then U x = y, into the
-// DisplacementVector. The factors and the load vector are only read.
+// DisplacementVector. The factors and the load vector are only read. Both
+// vectors keep the program's numbering; a band up the columns
+// (model.equationOrder) is solved in its own order and the result put back.
 #pragma once
 
 #include "model/slab_model.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "common/grid_fixture.h"
 #include "loads/load_vector.h"
@@ -26,11 +27,14 @@ struct SlabShape {
   float thickness = 8;         // inches
   float modulus = 3600;        // ksi
   float poisson = 0.3f;
+  // The band's equation order; unset, the one the program chooses.
+  std::optional<EquationOrder> order;
 };
 
 inline SlabModel buildSlab(const SlabShape& shape) {
   SlabModel model = gridModel({shape.rows, shape.columns, shape.rowSpacingFt, shape.columnSpacingFt,
                                shape.thickness, shape.modulus, shape.poisson, shape.edges});
+  if (shape.order) useEquationOrder(model, *shape.order);
   for (int edge = 1; edge <= 4; ++edge) restrainEdge(model, edge);
   restrainCorners(model);
   createBandedStiffness(model);
