@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 extern "C" {
 void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab, const int* ldab, int* info,
@@ -23,13 +24,14 @@ char* openblas_get_corename(void);
 namespace slab::bench {
 
 // OpenBLAS starts its worker threads when it is loaded, before main; with
-// one thread asked for later they still wake and spin beside the timed code.
-// So the process starts itself again with OPENBLAS_NUM_THREADS=1, which
-// keeps OpenBLAS to the calling thread from the start.
-inline void keepOpenBlasOnOneThread(char** argv) {
-  const char* threads = std::getenv("OPENBLAS_NUM_THREADS");
-  if (threads == nullptr || std::strcmp(threads, "1") != 0) {
-    setenv("OPENBLAS_NUM_THREADS", "1", 1);
+// fewer threads asked for later the others still wake and spin beside the
+// timed code. So the process starts itself again with OPENBLAS_NUM_THREADS
+// set, which keeps OpenBLAS to that many threads from the start.
+inline void fixOpenBlasThreads(char** argv, int threads) {
+  const std::string wanted = std::to_string(threads);
+  const char* current = std::getenv("OPENBLAS_NUM_THREADS");
+  if (current == nullptr || wanted != current) {
+    setenv("OPENBLAS_NUM_THREADS", wanted.c_str(), 1);
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length > 0) {
@@ -37,8 +39,10 @@ inline void keepOpenBlasOnOneThread(char** argv) {
       execv(self, argv);  // returns only when it failed; then go on as we are
     }
   }
-  openblas_set_num_threads(1);
+  openblas_set_num_threads(threads);
 }
+
+inline void keepOpenBlasOnOneThread(char** argv) { fixOpenBlasThreads(argv, 1); }
 
 // Cholesky factor of the band in place; LAPACK's info (0 when it factored).
 inline int lapackFactor(double* band, int n, int bandWidth) {

@@ -9,6 +9,9 @@
 // x86 processors with AVX2, chosen at run time when the processor has it.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+
 // The AVX2 build needs g++ or clang++ on x86 (target attributes and
 // __builtin_cpu_supports).
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
@@ -30,6 +33,20 @@ const char* name(InstructionSet set);
 // already. False at the first pivot that is not positive.
 bool factorRows(InstructionSet set, double* band, int equationCount, int bandWidth, int firstRow,
                 int lastRow);
+
+// The same rows by `threads` threads (the calling thread one of them), the
+// columns dealt out to them a vector at a time (solver/parallel_factor.cpp).
+// Returns the last row factored: lastRow, or the row before the first pivot
+// that is not positive (that row and the ones below untouched), exactly as
+// factorRows leaves the band. `progress`, when set, is called on the calling
+// thread now and then with a row r such that rows up to r are factored;
+// r never decreases. An exception from it stops every thread and is passed on.
+int factorRowsInParallel(InstructionSet set, double* band, int equationCount, int bandWidth,
+                         int firstRow, int lastRow, int threads,
+                         const std::function<void(int)>& progress);
+
+// The memory factorRowsInParallel takes besides the band, in bytes.
+std::size_t parallelWorkingBytes(int bandWidth, int threads);
 
 // Forward and back substitution into displacements[0 .. equationCount).
 void substitute(InstructionSet set, const double* band, int equationCount, int bandWidth,

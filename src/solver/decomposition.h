@@ -5,6 +5,7 @@
 // positive; both throw UnstableStructure.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 
 #include "model/slab_model.h"
@@ -21,7 +22,8 @@ class UnstableStructure : public std::runtime_error {
 // (thetaX = -c2, thetaY = c1 at every joint) satisfies every restraint.
 bool allowsRigidBodyMotion(const SlabModel& model);
 
-// Throws UnstableStructure when allowsRigidBodyMotion; then factors. With
+// Throws UnstableStructure when allowsRigidBodyMotion; then factors, on
+// factorisationThreads(...) threads, the same to the bit. With
 // more than 300 equations, `screen` (when given) shows the progress line:
 // a count of the rows done every 100 rows, the same whatever the equation
 // order of the band.
@@ -39,5 +41,41 @@ bool decomposeBandReference(OneBasedMatrix<double>& band, int equationCount, int
 // pivot that is not positive, that row untouched.
 bool decomposeBandRows(OneBasedMatrix<double>& band, int equationCount, int bandWidth, int firstRow,
                        int lastRow);
+
+// How many threads factor a band. Threads pay only on wide bands and from
+// four threads on: every row's sums start with the row just finished, so
+// the threads hand each row over, and near the end of each row's window
+// only a few columns are left per thread (measured on a 15-core machine:
+// two threads are slower than one, four are about 0.8 of one thread's time
+// on a band of 318 and break even near 240, eight reach 0.57 at 318 and
+// 0.72 at 246; on a band of 186 eight threads give 0.83 and four lose).
+inline constexpr int kThreadedBandWidth = 240;
+inline constexpr int kFewestThreads = 4;
+inline constexpr int kDefaultThreads = 8;
+inline constexpr int kMostThreads = 64;
+
+struct ThreadChoice {
+  const char* setting = nullptr;  // SLAB_THREADS, or null when unset
+  int processors = 1;             // that this process may run on
+};
+
+// SLAB_THREADS when it is a whole number from 1 to kMostThreads; otherwise
+// the processors (at most kDefaultThreads) when there are at least
+// kFewestThreads of them and the band is at least kThreadedBandWidth wide,
+// else 1. Fewer when the threads' working copies would need more than a
+// tenth of the band's memory and 4 MiB (on long bands of few equations, 1).
+int factorisationThreads(int equationCount, int bandWidth, const ThreadChoice& choice);
+// The same with SLAB_THREADS and the processors of this process.
+int factorisationThreads(int equationCount, int bandWidth);
+
+// Rows firstRow..lastRow of the factorisation on `threads` threads, each
+// owning fixed columns of the band (solver/parallel_factor.cpp). Bit for bit
+// decomposeBandRows, whatever the thread count. Returns the last row
+// factored: lastRow, or the row before the first pivot that is not positive
+// (that row untouched). `progress`, when set, is called now and then on the
+// calling thread with a row count r (rows 1..r factored, never decreasing).
+int decomposeBandRowsInParallel(OneBasedMatrix<double>& band, int equationCount, int bandWidth,
+                                int firstRow, int lastRow, int threads,
+                                const std::function<void(int)>& progress = {});
 
 }  // namespace slab

@@ -2,7 +2,9 @@
 // factors, the pivot stop and the displacements must be the very same
 // doubles, on assembled slabs and on random band matrices chosen to reach
 // every ragged edge of the blocks (band widths around the vector and block
-// sizes, systems shorter than the band, subnormal fill-in, signed zeros).
+// sizes, systems shorter than the band, subnormal fill-in, signed zeros);
+// the threaded factorisation too, on 1, 2, 3, 4 and 7 threads, whole and in
+// pieces.
 #include "solver/band_kernels.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -48,11 +51,62 @@ bool sameBytes(const OneBased<double>& a, const OneBased<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0;
 }
 
+const int kThreadCounts[] = {1, 2, 3, 4, 7};
+
+// The last row the factorisation gets through: the row before the first
+// pivot that is not positive, or n.
+int rowsFactored(const OneBasedMatrix<double>& band, int n, int bw) {
+  OneBasedMatrix<double> rows = band;
+  for (int i = 1; i <= n; ++i) {
+    if (!kernels::factorRows(InstructionSet::kPortable, rows.data(), n, bw, i, i)) return i - 1;
+  }
+  return n;
+}
+
+// Factors by the threaded kernel on `threads` threads (whole, or in pieces
+// of `piece` rows); the last row factored.
+int factorOnThreads(InstructionSet set, OneBasedMatrix<double>& band, int n, int bw, int threads,
+                    int piece, std::vector<int>* reports = nullptr) {
+  int reached = 0;
+  for (int first = 1; reached == first - 1 && first <= n; first += piece) {
+    const int last = std::min(n, first + piece - 1);
+    std::function<void(int)> report;
+    if (reports != nullptr) report = [reports](int rows) { reports->push_back(rows); };
+    reached = kernels::factorRowsInParallel(set, band.data(), n, bw, first, last, threads, report);
+  }
+  return reached;
+}
+
+// On every thread count, whole and in pieces: the bytes of the
+// straightforward loops, the row it stops at, and progress reports that
+// never go back nor past what is factored.
+void expectParallelFactorsIdentical(const OneBasedMatrix<double>& band, int n, int bw,
+                                    const OneBasedMatrix<double>& reference) {
+  const int factored = rowsFactored(band, n, bw);
+  for (InstructionSet set : instructionSets()) {
+    for (int threads : kThreadCounts) {
+      SCOPED_TRACE(testing::Message() << kernels::name(set) << ", " << threads << " threads");
+      OneBasedMatrix<double> whole = band;
+      std::vector<int> reports;
+      EXPECT_EQ(factorOnThreads(set, whole, n, bw, threads, n, &reports), factored);
+      EXPECT_EQ(firstDifference(whole, reference), "");
+      EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+      if (!reports.empty()) {
+        EXPECT_LE(reports.back(), factored);
+      }
+      OneBasedMatrix<double> pieces = band;
+      EXPECT_EQ(factorOnThreads(set, pieces, n, bw, threads, 41), factored);
+      EXPECT_EQ(firstDifference(pieces, reference), "");
+    }
+  }
+}
+
 // Factors with the reference loops and with each kernel; all must agree,
 // including where a pivot stops the factorisation part way.
 void expectFactorsIdentical(const OneBasedMatrix<double>& band, int n, int bw) {
   OneBasedMatrix<double> reference = band;
   const bool referenceOk = decomposeBandReference(reference, n, bw);
+  expectParallelFactorsIdentical(band, n, bw, reference);
   for (InstructionSet set : instructionSets()) {
     SCOPED_TRACE(kernels::name(set));
     OneBasedMatrix<double> fast = band;
@@ -112,6 +166,7 @@ TEST(BandKernels, AssembledSlabsFactorAndSolveBitForBit) {
     const int n = model.equationCount, bw = model.bandWidth;
     expectFactorsIdentical(model.bandedStiffness, n, bw);
 
+    const OneBasedMatrix<double> unfactored = model.bandedStiffness;
     if (!decomposeBandReference(model.bandedStiffness, n, bw)) continue;  // a free slab
     resetLoads(model);
     model.uniformLoad = 0.125f;
@@ -123,6 +178,19 @@ TEST(BandKernels, AssembledSlabsFactorAndSolveBitForBit) {
     addConcentratedLoad(model, point);
     applyLoadRestraints(model);
     expectSolutionsIdentical(model.bandedStiffness, model.loadVector, n, bw);
+
+    // The displacements from factors formed on threads, byte for byte.
+    OneBased<double> reference(n);
+    substituteReference(model.bandedStiffness, model.loadVector, reference, n, bw);
+    for (int threads : kThreadCounts) {
+      SCOPED_TRACE(testing::Message() << threads << " threads");
+      OneBasedMatrix<double> factors = unfactored;
+      ASSERT_EQ(factorOnThreads(kernels::fastestAvailable(), factors, n, bw, threads, n), n);
+      OneBased<double> solution(n);
+      kernels::substitute(kernels::fastestAvailable(), factors.data(), n, bw,
+                          model.loadVector.data(), solution.data());
+      EXPECT_TRUE(sameBytes(solution, reference));
+    }
   }
 }
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "report/byte_sink.h"
 #include "report/report_writer.h"
@@ -200,6 +204,117 @@ TEST(Decomposition, PivotStopAfterProgressKeepsTheNumbersShown) {
   ReportWriter screen(sink, "\n");
   EXPECT_THROW(decomposeBand(model, &screen), UnstableStructure);
   EXPECT_EQ(sink.text, "\ndecomposing stiffness matrix ...... 100  200 ");
+}
+
+// SLAB_THREADS for the life of the object, then as it was.
+class ThreadSetting {
+ public:
+  explicit ThreadSetting(const char* value) {
+    if (const char* old = std::getenv("SLAB_THREADS")) saved_ = old;
+    setenv("SLAB_THREADS", value, 1);
+  }
+  ~ThreadSetting() {
+    if (saved_) {
+      setenv("SLAB_THREADS", saved_->c_str(), 1);
+    } else {
+      unsetenv("SLAB_THREADS");
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST(Decomposition, OnThreadsTheSameBandAndProgressLineAsOnOne) {
+  // A slab that factors (1452 equations), and one that stops at row 250
+  // after two hundreds were shown, as in the test above.
+  for (bool stops : {false, true}) {
+    SCOPED_TRACE(stops ? "pivot stop at row 250" : "factors");
+    SlabShape shape;
+    shape.rows = stops ? 12 : 22;
+    shape.columns = stops ? 12 : 22;
+    shape.edges = {1, 1, 1, 1};
+    SlabModel model = fixture::buildSlab(shape);
+    assembleStiffness(model);
+    if (stops) {
+      for (int i = 250; i <= model.equationCount; ++i) {
+        for (int j = 1; j <= model.bandWidth; ++j) model.bandedStiffness(i, j) = 0.0;
+      }
+      for (int i = 1; i < 250; ++i) {
+        for (int j = 250 - i + 1; j <= model.bandWidth; ++j) model.bandedStiffness(i, j) = 0.0;
+      }
+    }
+    applyStiffnessRestraints(model);
+    auto decompose = [&](const char* threads, OneBasedMatrix<double>& band) {
+      ThreadSetting setting(threads);
+      SlabModel copy = model;
+      StringSink sink;
+      ReportWriter screen(sink, "\n");
+      bool unstable = false;
+      try {
+        decomposeBand(copy, &screen);
+      } catch (const UnstableStructure&) {
+        unstable = true;
+      }
+      EXPECT_EQ(unstable, stops);
+      band = copy.bandedStiffness;
+      return sink.text;
+    };
+    OneBasedMatrix<double> one;
+    const std::string screen = decompose("1", one);
+    EXPECT_EQ(screen.substr(0, 36), "\ndecomposing stiffness matrix ......");
+    for (const char* threads : {"2", "3", "4", "7"}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads");
+      OneBasedMatrix<double> band;
+      EXPECT_EQ(decompose(threads, band), screen);
+      EXPECT_EQ(std::memcmp(band.data(), one.data(),
+                            sizeof(double) * static_cast<std::size_t>(band.rows()) * band.cols()),
+                0);
+    }
+  }
+}
+
+TEST(Decomposition, ThreadsFromTheSettingOrFromTheProcessorsOnWideBandsOnly) {
+  struct Case {
+    int equations, band;
+    const char* setting;
+    int processors, threads;
+  };
+  const Case cases[] = {
+      // Unset or not a whole number from 1 to 64: the processors, at most 8,
+      // from 4 processors on and for bands of 240 and more.
+      {32448, 318, nullptr, 15, 8},
+      {32448, 318, nullptr, 6, 6},
+      {32448, 318, nullptr, 4, 4},
+      {32448, 318, nullptr, 3, 1},
+      {32448, 318, nullptr, 2, 1},
+      {32448, 318, nullptr, 1, 1},
+      {32760, 246, nullptr, 15, 8},
+      {32760, 239, nullptr, 15, 1},
+      {10800, 186, nullptr, 15, 1},
+      {32448, 318, "", 15, 8},
+      {32448, 318, "0", 15, 8},
+      {32448, 318, "65", 15, 8},
+      {32448, 318, "4x", 15, 8},
+      {32448, 318, "-2", 15, 8},
+      {32448, 318, "99999999999999999999", 15, 8},
+      // A whole number from 1 to 64: that, on any band and machine.
+      {32448, 318, "1", 15, 1},
+      {32448, 318, "3", 2, 3},
+      {1200, 66, "7", 1, 7},
+      {32448, 318, "24", 15, 24},
+      // As many as keep the working copies within a tenth of the band and
+      // 4 MiB.
+      {32448, 318, "64", 15, 59},
+      {2508, 1260, nullptr, 15, 1},
+      {2508, 1260, "4", 15, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.equations << " x " << c.band << ", setting "
+                 << (c.setting ? c.setting : "unset") << ", " << c.processors << " processors");
+    EXPECT_EQ(factorisationThreads(c.equations, c.band, {c.setting, c.processors}), c.threads);
+  }
 }
 
 }  // namespace
