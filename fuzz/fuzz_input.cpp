@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "platform/byte_sink.h"
 #include "platform/console.h"
 #include "platform/run_error.h"
+#include "plot/plot_program.h"
+#include "plot/slab_picture.h"
 #include "report/dialogue.h"
 #include "report/report_writer.h"
 #include "results/results_report.h"
@@ -84,6 +87,30 @@ const SlabModel& solvedSlab() {
   return solved;
 }
 
+// Thrown from the picture callback once kMaxLoadCases pictures are drawn.
+struct EnoughPictures {};
+
+// The pictures as slab-plot draws them: its own reading and analysis of the
+// bytes, then every load case's picture, up to kMaxLoadCases.
+void drawPictures(std::string_view bytes) {
+  int drawn = 0;
+  try {
+    analyseForPictures("fuzz.dat", std::string(bytes), "11-14-2023",
+                       [&](const SlabPicture& picture) {
+                         const std::string svg = drawSlabPicture(picture);
+                         if (!svg.ends_with("</svg>\n")) throw std::logic_error("torn picture");
+                         if (++drawn >= kMaxLoadCases) throw EnoughPictures{};
+                       });
+  } catch (const EnoughPictures&) {
+  }
+}
+
+bool analysedGrid(const SlabModel& model) {
+  const int rows = model.horizontalLineCount;
+  const int columns = model.verticalLineCount;
+  return rows <= kMaxGridLines && columns <= kMaxGridLines && rows * columns <= kMaxJoints;
+}
+
 std::vector<std::string> answerLines(std::string_view bytes) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -117,11 +144,11 @@ void runDataFile(std::string_view bytes) {
   SlabModel model;
   StringSink reportBytes;
   ReportWriter report(reportBytes);
+  bool small = false;
   try {
     readStructure(reader, model);
-    if (model.horizontalLineCount > kMaxGridLines || model.verticalLineCount > kMaxGridLines) {
-      return;
-    }
+    small = analysedGrid(model);
+    if (!small) return;
     deriveCounts(model);
     createArrays(model);
     echoAndRestrain(model, report, "11-14-2023");
@@ -136,6 +163,13 @@ void runDataFile(std::string_view bytes) {
       reportResults(model, dialogue, report, number, loadCase.title);
       report.line();
     }
+  } catch (const InputError&) {
+  } catch (const UnstableStructure&) {
+  } catch (const RunError&) {
+  }
+  if (!small) return;
+  try {
+    drawPictures(bytes);
   } catch (const InputError&) {
   } catch (const UnstableStructure&) {
   } catch (const RunError&) {

@@ -64,6 +64,7 @@ LoadCase runLoadCase(InputReader& reader, SlabModel& model, ReportWriter& report
   echoLoadCaseHeading(report, loadCaseNumber, loadCase.title);
   readLoadCaseCounts(reader, loadCase);
   model.uniformLoad = loadCase.uniformLoad;
+  bool loaded = loadCase.uniformLoad != 0.0f;
 
   if (loadCase.uniformLoad != 0.0f) {
     echoUniformLoad(report, loadCase.uniformLoad);
@@ -79,6 +80,7 @@ LoadCase runLoadCase(InputReader& reader, SlabModel& model, ReportWriter& report
       echoConcentratedLoad(report, load);
       checkConcentratedLoad(reader, model, load);
       addConcentratedLoad(model, load);
+      loaded = loaded || addsLoad(load);
       if (records) records->concentratedLoads.push_back(load);
     }
     report.line();
@@ -91,10 +93,12 @@ LoadCase runLoadCase(InputReader& reader, SlabModel& model, ReportWriter& report
       echoLineLoad(report, load);
       checkLineLoad(reader, model, load);
       addLineLoad(model, load);
+      loaded = loaded || addsLoad(load);
       if (records) records->lineLoads.push_back(load);
     }
   }
 
+  checkLoadCaseLoaded(reader, loadCase, loadCaseNumber, loaded);
   requireFiniteLoads(model, loadCaseNumber);
   loadCase.appliedLoad = totalVerticalLoad(model);
   applyLoadRestraints(model);

@@ -7,14 +7,16 @@
 #include <string>
 
 #include "app/analysis.h"
-#include "model/echo.h"
+#include "app/report_run.h"
+#include "app/run_failures.h"
 #include "model/input_reader.h"
+#include "model/warnings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/run_error.h"
 #include "report/dialogue.h"
-#include "results/results_report.h"
+#include "results/dialogue_questions.h"
 #include "solver/decomposition.h"
 
 namespace slab {
@@ -25,15 +27,20 @@ std::string upperCased(std::string text) {
   return text;
 }
 
-// One line on standard error; control bytes typed into a name are shown
-// escaped, so they cannot cut the line short.
-void reportError(const std::string& message) {
-  std::fprintf(stderr, "%s\n", shownText(message).c_str());
-}
+// One line on standard error.
+void reportError(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
 
 class SlabProgram {
  public:
-  explicit SlabProgram(Console& console) : dialogue_(console, nullptr) {}
+  // Warnings go to standard error the moment they arise, after what the
+  // screen holds so far.
+  explicit SlabProgram(Console& console)
+      : dialogue_(console, nullptr),
+        warnings_([this](const Warning& warning) {
+          dialogue_.screen().flush();
+          reportError(warningLine(warning, "slab"));
+        }),
+        questions_(dialogue_, &warnings_) {}
 
   int run();
 
@@ -42,11 +49,11 @@ class SlabProgram {
   void showStartScreens();
   void chooseDestination();
   InputFile chooseInputFile();
-  void askPlateTable();
-  void runLoadCases(InputReader& reader);
   void closeReport();
 
   Dialogue dialogue_;
+  Warnings warnings_;
+  DialogueQuestions questions_;
   std::unique_ptr<ReportDestination> destination_;
   std::unique_ptr<ReportWriter> report_;
   SlabModel model_;
@@ -103,21 +110,6 @@ InputFile SlabProgram::chooseInputFile() {
   return input;
 }
 
-void SlabProgram::askPlateTable() {
-  dialogue_.screen().line();
-  if (dialogue_.askKey("DO YOU WISH TO PRINT FULL PLATE INPUT DATA (Y/N)", "YN", false) == 'Y') {
-    echoPlateTable(*report_, model_);
-  }
-}
-
-void SlabProgram::runLoadCases(InputReader& reader) {
-  for (int number = 1; number <= model_.loadCaseCount; ++number) {
-    const LoadCase loadCase = runLoadCase(reader, model_, *report_, number);
-    reportResults(model_, dialogue_, *report_, number, loadCase.title);
-    report_->line();
-  }
-}
-
 void SlabProgram::closeReport() {
   dialogue_.endOpenLine();
   dialogue_.screen().flush();
@@ -134,37 +126,23 @@ int SlabProgram::run() {
     chooseDestination();
     InputFile input = chooseInputFile();
     InputReader reader(model_.inputFileName, std::move(input.contents));
+    reader.setWarnings(&warnings_);
     readModel(reader, model_);
-    echoAndRestrain(model_, *report_, reportDate());
-    askPlateTable();
-    formAndDecompose(model_, &dialogue_.screen(), report_.get());
-    runLoadCases(reader);
+    reportRun(reader, model_, *report_, questions_, reportDate(), &dialogue_.screen());
   } catch (const UnstableStructure& unstable) {
     try {
       report_->line();
       report_->line(unstable.what());
       dialogue_.pause(5);
       status = 2;
-    } catch (const RunError& error) {
-      reportError(std::string("slab: ") + error.what());
-      status = 1;
+    } catch (...) {
+      status = reportFailure(reportError);
     }
-  } catch (const InputError& error) {
-    reportError(error.what());
-    status = 1;
-  } catch (const RunError& error) {
-    reportError(std::string("slab: ") + error.what());
-    status = 1;
-  } catch (const std::bad_alloc&) {
-    reportError("slab: not enough memory for a grid of this size");
-    status = 1;
+  } catch (...) {
+    status = reportFailure(reportError);
   }
-  try {
-    closeReport();
-  } catch (const RunError& error) {
-    reportError(std::string("slab: ") + error.what());
-    status = 1;
-  }
+  status = closeAfter(
+      status, [this] { closeReport(); }, reportError);
   // A console that went away never cost the report; say so once, and do
   // not let the run pass for a clean one.
   if (const auto failure = dialogue_.console().outputFailure()) {

@@ -147,4 +147,8 @@ void InputReader::reject(const FieldText& field, std::string_view expected) cons
                    std::string(expected) + ", found '" + shownText(field.raw) + "'");
 }
 
+void InputReader::warn(int line, std::string text) const {
+  if (warnings_ != nullptr) warnings_->add(Warning{fileName_, line, std::move(text)});
+}
+
 }  // namespace slab

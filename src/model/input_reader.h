@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/warnings.h"
+
 namespace slab {
 
 class InputError : public std::runtime_error {
@@ -55,6 +57,11 @@ class InputReader {
   // Throws "<file>:<line>: <expected>, found '<raw>'" for `field`.
   [[noreturn]] void reject(const FieldText& field, std::string_view expected) const;
 
+  // Warnings about what this file holds go to `warnings` (none when null,
+  // the default); warn() files one for line `line` of the file.
+  void setWarnings(Warnings* warnings) { warnings_ = warnings; }
+  void warn(int line, std::string text) const;
+
  private:
   // The file is kept as it came and read in place, one line at a time, so a
   // file of many short lines costs no more memory than its bytes.
@@ -67,6 +74,7 @@ class InputReader {
   std::size_t lineEnd_ = 0;     // where its text ends (before CR LF or LF)
   std::size_t nextLine_ = 0;    // where the next line starts
   std::size_t pos_ = 0;         // position in the line
+  Warnings* warnings_ = nullptr;
 
   bool atEnd() const { return lineStart_ >= contents_.size(); }
   std::string_view currentLine() const;

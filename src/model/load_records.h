@@ -19,13 +19,14 @@ struct LoadCase {
   // before the restraints take the loads off restrained joints. Set by the
   // analysis, not read from the file.
   double appliedLoad = 0;
+  int countsLine = 0;  // the line of the uniform load field, for warnings
 };
 
 struct ConcentratedLoad {
   float rowPosition = 0;
   float columnPosition = 0;
   float load = 0;
-  FieldText rowField, columnField;  // where they stand in the file, for refusals
+  FieldText rowField, columnField, loadField;  // where they stand in the file, for messages
 };
 
 struct LineLoad {
@@ -34,7 +35,7 @@ struct LineLoad {
   int startLine = 0;
   int endLine = 0;
   float load = 0;
-  FieldText lineNumberField, startField, endField;
+  FieldText orientationField, lineNumberField, startField, endField, loadField;
 };
 
 }  // namespace slab

@@ -10,7 +10,8 @@
 
 namespace slab {
 
-// Titles, grid, plate data, load case count and the four edge conditions.
+// Titles, grid, plate data, load case count and the four edge conditions
+// (a code other than 0, 1 or 2 is warned of).
 // Refuses fewer than 2 grid lines either way, more than 32767 equations,
 // spacings, thickness or modulus not above zero, and a Poisson's ratio not
 // strictly between -1 and 1.
@@ -25,8 +26,18 @@ LineLoad readLineLoad(InputReader& reader);
 
 // Called after the record has been echoed: a point outside the slab, or a
 // ROW/COLUMN load that runs forward and leaves the grid, is an input error.
+// A record that adds no load (0 kips, an orientation other than exactly ROW
+// or COLUMN, an end not after the start, 0 kips per foot) is warned of.
 void checkConcentratedLoad(const InputReader& reader, const SlabModel& model,
                            const ConcentratedLoad& load);
 void checkLineLoad(const InputReader& reader, const SlabModel& model, const LineLoad& load);
+
+// Whether a record, once checked, puts any load on the slab.
+bool addsLoad(const ConcentratedLoad& load);
+bool addsLoad(const LineLoad& load);
+// After the last record of a load case: `loaded` tells whether its uniform
+// load or any record put load on the slab; when none did, a warning.
+void checkLoadCaseLoaded(const InputReader& reader, const LoadCase& loadCase, int loadCaseNumber,
+                         bool loaded);
 
 }  // namespace slab

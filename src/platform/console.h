@@ -31,6 +31,9 @@ class Console {
   // Why the screen could not be written (its reader went away, say), once
   // that has happened; the run goes on without it.
   virtual std::optional<std::string> outputFailure() const { return std::nullopt; }
+  // True when clearing the screen also wipes what standard error showed
+  // (both are the terminal), so a message written before it is lost to view.
+  virtual bool clearingHidesErrors() const { return false; }
 };
 
 }  // namespace slab

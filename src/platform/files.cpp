@@ -40,17 +40,20 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-InputFile readInputFile(const std::string& path) {
+InputFile readInputFile(const std::string& path) { return readInputFile(path, "input data file"); }
+
+InputFile readInputFile(const std::string& path, std::string_view what) {
+  const std::string named = std::string(what) + " '" + path + "'";
   // Non-blocking, so that a FIFO without a writer cannot hold the run in
   // open(); only a regular file is read, and that never blocks.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) throw RunError("cannot open input data file '" + path + "': " + reason());
+  if (fd < 0) throw RunError("cannot open " + named + ": " + reason());
   InputFile file;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const std::string why = fileKind(info.st_mode);
     ::close(fd);
-    throw RunError("cannot read input data file '" + path + "': " + why);
+    throw RunError("cannot read " + named + ": " + why);
   }
   file.identity = {info.st_dev, info.st_ino};
   try {
@@ -62,14 +65,14 @@ InputFile readInputFile(const std::string& path) {
       if (n < 0) {
         const std::string why = reason();
         ::close(fd);
-        throw RunError("cannot read input data file '" + path + "': " + why);
+        throw RunError("cannot read " + named + ": " + why);
       }
       if (n == 0) break;
       file.contents.append(chunk, static_cast<std::size_t>(n));
     }
   } catch (const std::bad_alloc&) {
     ::close(fd);
-    throw RunError("not enough memory to read input data file '" + path + "' (" +
+    throw RunError("not enough memory to read " + named + " (" +
                    std::to_string(info.st_size) + " bytes)");
   }
   ::close(fd);

@@ -19,6 +19,8 @@ namespace slab {
 struct FileIdentity {
   dev_t device = 0;
   ino_t inode = 0;
+  // What the file is to the run, for the message that refuses to write over it.
+  std::string_view role = "the input data file";
 };
 
 struct InputFile {
@@ -33,6 +35,8 @@ bool writeAll(int fd, std::string_view bytes);
 // Throws RunError when the file cannot be opened or read, or is no regular
 // file (a folder, a FIFO or a device is refused without waiting on it).
 InputFile readInputFile(const std::string& path);
+// The same for any file read whole; `what` names it in the messages ("report").
+InputFile readInputFile(const std::string& path, std::string_view what);
 
 // Where the report goes: a file or the printer. close() writes out what is
 // left and reports any failure by throwing RunError.

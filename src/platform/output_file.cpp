@@ -59,8 +59,8 @@ void refuseInputFile(const std::string& path, const FileIdentity* input, std::st
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return;
   if (info.st_dev == input->device && info.st_ino == input->inode) {
-    throw RunError("the " + std::string(what) + " '" + path +
-                   "' is the input data file; give it another name");
+    throw RunError("the " + std::string(what) + " '" + path + "' is " + std::string(input->role) +
+                   "; give it another name");
   }
 }
 

@@ -24,8 +24,8 @@ namespace slab {
 // dies of them. The first thing every main() does.
 void prepareProcess();
 
-// Throws RunError when `path` names the input data file: "the WHAT 'PATH' is
-// the input data file; give it another name".
+// Throws RunError when `path` names the file `input` identifies: "the WHAT
+// 'PATH' is the input data file; give it another name" (or its role).
 void refuseInputFile(const std::string& path, const FileIdentity* input, std::string_view what);
 
 // A whole file, written to a temporary file beside `path` and renamed over

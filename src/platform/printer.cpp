@@ -15,11 +15,15 @@ extern char** environ;
 
 namespace slab {
 
-PrinterDestination::PrinterDestination() {
+PrinterDestination::PrinterDestination()
+    : PrinterDestination({"-s", "-o", "raw"}, "cannot open printer device LPT1") {}
+
+PrinterDestination::PrinterDestination(const std::vector<std::string>& lpArguments,
+                                       const std::string& cannotStart) {
   // A spooler that dies early must show up as a write error, not kill us.
   std::signal(SIGPIPE, SIG_IGN);
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) throw RunError("cannot open printer device LPT1");
+  if (pipe2(ends, O_CLOEXEC) != 0) throw RunError(cannotStart);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
@@ -34,16 +38,19 @@ PrinterDestination::PrinterDestination() {
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  char lp[] = "lp", s[] = "-s", o[] = "-o", raw[] = "raw";
-  char* argv[] = {lp, s, o, raw, nullptr};
-  const int failed = posix_spawnp(&child_, "lp", &actions, &attributes, argv, environ);
+  std::vector<std::string> words{"lp"};
+  words.insert(words.end(), lpArguments.begin(), lpArguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int failed = posix_spawnp(&child_, "lp", &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(ends[0]);
   if (failed != 0) {
     ::close(ends[1]);
     child_ = -1;
-    throw RunError("cannot open printer device LPT1");
+    throw RunError(cannotStart);
   }
   pipe_ = ends[1];
 }

@@ -1,11 +1,13 @@
-// The printer destination: the report bytes, control strings included, are
-// piped to the print spooler as `lp -s -o raw` (found on PATH, started
-// without a shell, so LPDEST and PRINTER choose the printer as usual).
+// The printer destination: the bytes are piped to the print spooler's `lp`
+// (found on PATH, started without a shell, so LPDEST and PRINTER choose the
+// printer as usual). The dialogue sends the report's own bytes, control
+// strings included, as `lp -s -o raw`; slab-report sends a PDF as `lp -s`.
 #pragma once
 
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -13,8 +15,11 @@ namespace slab {
 
 class PrinterDestination : public ReportDestination {
  public:
-  // Starts the spooler; throws RunError("cannot open printer device LPT1").
+  // Starts `lp -s -o raw`; throws RunError("cannot open printer device LPT1").
   PrinterDestination();
+  // Starts `lp` with `lpArguments`; throws RunError(cannotStart) when it
+  // cannot be started.
+  PrinterDestination(const std::vector<std::string>& lpArguments, const std::string& cannotStart);
   ~PrinterDestination() override;
   PrinterDestination(const PrinterDestination&) = delete;
   PrinterDestination& operator=(const PrinterDestination&) = delete;

@@ -179,4 +179,8 @@ void TerminalConsole::pause(int seconds) {
   }
 }
 
+bool TerminalConsole::clearingHidesErrors() const {
+  return outputIsTerminal_ && isatty(STDERR_FILENO) == 1;
+}
+
 }  // namespace slab

@@ -35,6 +35,7 @@ class TerminalConsole : public Console {
   std::optional<char> readKey() override;
   void pause(int seconds) override;
   std::optional<std::string> outputFailure() const override { return outputFailure_; }
+  bool clearingHidesErrors() const override;
 
  private:
   // One byte from standard input, waiting at most `timeoutMs` (-1: forever).

@@ -163,8 +163,12 @@ std::vector<GridPolygon> unite(const std::vector<GridPolygon>& pieces) {
       return std::hash<std::uint64_t>()(k.x * 0x9E3779B97F4A7C15ull ^ k.y);
     }
   };
+  std::size_t corners = 0;
+  for (const GridPolygon& piece : pieces) corners += piece.size();
   std::unordered_map<PointKey, int, PointHash> ids;
+  ids.reserve(corners);
   std::vector<GridPoint> points;
+  points.reserve(corners);
   auto idOf = [&](const GridPoint& p) {
     const double x = p.x == 0 ? 0.0 : p.x;  // -0 and +0 are one point
     const double y = p.y == 0 ? 0.0 : p.y;
@@ -182,6 +186,7 @@ std::vector<GridPolygon> unite(const std::vector<GridPolygon>& pieces) {
 
   std::vector<std::pair<int, int>> order;
   std::unordered_map<std::uint64_t, int> remaining;
+  remaining.reserve(corners);
   for (const GridPolygon& piece : pieces) {
     for (std::size_t i = 0; i < piece.size(); ++i) {
       const int from = idOf(piece[i]);
@@ -288,6 +293,11 @@ class BandBuilder {
     return std::move(bands_);
   }
 
+  // One band's outlines, the others left as they are.
+  std::vector<GridPolygon> takeBand(int band) {
+    return unite(bands_[static_cast<std::size_t>(band)]);
+  }
+
  private:
   const std::vector<double>& levels_;
   std::vector<std::vector<GridPolygon>> bands_;
@@ -295,13 +305,15 @@ class BandBuilder {
 
 }  // namespace
 
-std::vector<std::vector<GridPolygon>> contourBands(const OneBasedMatrix<double>& values,
-                                                   const ContourLevels& levels, int subdivisions) {
+namespace {
+
+// Cuts the plates into the bands of the builder's levels.
+void cutIntoBands(const OneBasedMatrix<double>& values, int subdivisions, BandBuilder& builder,
+                  int bandCount) {
   const int rows = values.rows();
   const int columns = values.cols();
   const int s = std::max(1, subdivisions);
-  BandBuilder builder(levels);
-  if (rows < 2 || columns < 2 || levels.bandCount() < 1) return builder.take();
+  if (rows < 2 || columns < 2 || bandCount < 1) return;
 
   // The samples: bilinear within each plate, exact at the joints.
   const int sampleRows = (rows - 1) * s + 1;
@@ -367,7 +379,24 @@ std::vector<std::vector<GridPolygon>> contourBands(const OneBasedMatrix<double>&
       }
     }
   }
+}
+
+}  // namespace
+
+std::vector<std::vector<GridPolygon>> contourBands(const OneBasedMatrix<double>& values,
+                                                   const ContourLevels& levels, int subdivisions) {
+  BandBuilder builder(levels);
+  cutIntoBands(values, subdivisions, builder, levels.bandCount());
   return builder.take();
+}
+
+std::vector<GridPolygon> contourRegionAbove(const OneBasedMatrix<double>& values, double low,
+                                            double level, double high, int subdivisions) {
+  ContourLevels levels;
+  levels.levels = {low, level, high};
+  BandBuilder builder(levels);
+  cutIntoBands(values, subdivisions, builder, levels.bandCount());
+  return builder.takeBand(1);
 }
 
 }  // namespace slab

@@ -52,6 +52,12 @@ std::vector<std::vector<GridPolygon>> contourBands(const OneBasedMatrix<double>&
                                                    const ContourLevels& levels,
                                                    int subdivisions = 1);
 
+// The region at or above `level`: contourBands with the levels {low, level,
+// high} and only its upper band united into outlines (a filled map paints
+// each band as the region above its lower level, over the bands below).
+std::vector<GridPolygon> contourRegionAbove(const OneBasedMatrix<double>& values, double low,
+                                            double level, double high, int subdivisions = 1);
+
 // Twice the signed area (positive counterclockwise), in grid units squared.
 double doubleSignedArea(const GridPolygon& polygon);
 

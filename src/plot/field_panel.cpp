@@ -9,12 +9,15 @@
 #include "plot/colour_scale.h"
 #include "plot/contour.h"
 #include "plot/drawing.h"
+#include "plot/label_placement.h"
 #include "plot/map_marks.h"
 #include "plot/slab_symbols.h"
 
 namespace slab {
 
 namespace {
+
+constexpr double kMostSamples = 32768;
 
 // Douglas-Peucker on a closed outline: drops the points that stand less than
 // `tolerance` pixels off the line through the points kept around them.
@@ -125,14 +128,25 @@ class PanelDrawer {
       drawBands(index, field, levels, frame);
       drawGrid(frame);
       drawEdges(svg_, p_.edgeConditions, frame);
-      drawColourBar(field, levels, frame);
-      drawLoadsAndExtremes(svg_, p_, field, frame, low == high);
+      // The labels keep off the colour bar and the row and column numbers,
+      // and stay below the panel's heading and above its notes.
+      MapSurround surround;
+      const Box bar = drawColourBar(field, levels, frame);
+      surround.furniture = {bar,
+                            {x, frame.top - 8, frame.left - kSymbolReach - 5, frame.bottom() + 8},
+                            {frame.left - 20, frame.bottom() + kSymbolReach + 4, frame.right() + 20,
+                             frame.bottom() + kBelowMap - 8}};
+      surround.panel = {x, frame.top - kSymbolReach - 14, x + kPanelWidth,
+                        frame.bottom() + kBelowMap - 8};
+      surround.aside = bar.right + 8;
+      drawLoadsAndExtremes(svg_, p_, field, frame, low == high, surround);
     } else {
       drawGrid(frame);
       drawEdges(svg_, p_.edgeConditions, frame);
       plainText(svg_, frame.left + 8, frame.top + 20, "values not finite: no map drawn", 12);
     }
     drawAxes(frame);
+    drawLoadNotes(frame);
     svg_.close();
   }
 
@@ -140,9 +154,22 @@ class PanelDrawer {
   void drawBands(int index, const PictureField& field, const ContourLevels& levels,
                  const MapFrame& frame) {
     // Plates a few pixels wide need no samples between their joints; large
-    // plates get bilinear samples every six pixels or so.
-    const double platePixels = std::max(p_.columnSpacing, p_.rowSpacing) * frame.scale;
-    const int subdivisions = std::clamp(static_cast<int>(std::ceil(platePixels / 6)), 1, 16);
+    // plates get bilinear samples every six pixels or so along their longer
+    // side. Within a plate a contour line strays from straight by no more
+    // than the plate's shorter side, so long thin plates (a strip of 2 x 5000
+    // joints, say) need few samples: when all the plates together would get
+    // more than kMostSamples, which no grid of squarish plates comes near,
+    // the shorter side sets the samples, thinned further until they fit.
+    auto samples = [](double pixels) {
+      return std::clamp(static_cast<int>(std::ceil(pixels / 6)), 1, 16);
+    };
+    const double widthPixels = p_.columnSpacing * frame.scale;
+    const double heightPixels = p_.rowSpacing * frame.scale;
+    int subdivisions = samples(std::max(widthPixels, heightPixels));
+    const double plates = static_cast<double>(p_.rowCount - 1) * (p_.columnCount - 1);
+    auto fits = [&] { return plates * subdivisions * subdivisions <= kMostSamples; };
+    if (!fits()) subdivisions = samples(std::min(widthPixels, heightPixels));
+    while (subdivisions > 1 && !fits()) --subdivisions;
 
     const std::string clipId = "map" + std::to_string(index);
     svg_.open("clipPath", {{"id", clipId}});
@@ -164,13 +191,11 @@ class PanelDrawer {
     const double unitY = p_.rowSpacing * frame.scale;
     const int decimals = levelDecimals(levels.step);
     for (int k = 1; k < levels.bandCount(); ++k) {
-      ContourLevels above;
-      above.step = levels.step;
-      above.levels = {levels.levels.front(), levels.levels[static_cast<std::size_t>(k)],
-                      levels.levels.back()};
-      const auto region = contourBands(field.values, above, subdivisions);
+      const auto region = contourRegionAbove(field.values, levels.levels.front(),
+                                             levels.levels[static_cast<std::size_t>(k)],
+                                             levels.levels.back(), subdivisions);
       PathData path;
-      for (const GridPolygon& outline : region[1]) {
+      for (const GridPolygon& outline : region) {
         std::vector<GridPoint> pixels;
         pixels.reserve(outline.size());
         for (const GridPoint& point : outline) {
@@ -218,13 +243,15 @@ class PanelDrawer {
     svg_.close();
   }
 
-  void drawColourBar(const PictureField& field, const ContourLevels& levels, const MapFrame& f) {
+  // Gives the box the bar and its texts take.
+  Box drawColourBar(const PictureField& field, const ContourLevels& levels, const MapFrame& f) {
     const double x = f.right() + kBarGap;
     const double top = f.top;
     const int bands = levels.bandCount();
     const double height = layout_.barHeight() / bands;
     svg_.open("g", {{"class", "colour-bar"}});
     plainText(svg_, x, top - 10, field.unit, 12, "start", "bold");
+    double right = std::max(x + kBarWidth, x + textWidth(field.unit, 12));
     for (int k = 0; k < bands; ++k) {
       const double y = top + layout_.barHeight() - (k + 1) * height;
       svg_.element("rect", {{"x", svgNumber(x)},
@@ -247,10 +274,12 @@ class PanelDrawer {
       const double y = top + layout_.barHeight() - k * height;
       strokeLine(svg_, x + kBarWidth, y, x + kBarWidth + 4, y, "#333333", 0.8);
       if (k % every != 0 && k != bands) continue;
-      plainText(svg_, x + kBarWidth + 7, y + 4,
-                fixed(levels.levels[static_cast<std::size_t>(k)], decimals), 11);
+      const std::string level = fixed(levels.levels[static_cast<std::size_t>(k)], decimals);
+      plainText(svg_, x + kBarWidth + 7, y + 4, level, 11);
+      right = std::max(right, x + kBarWidth + 7 + textWidth(level, 11));
     }
     svg_.close();
+    return {x - 1, top - 20, right + 1, top + layout_.barHeight() + 8};
   }
 
   void drawAxes(const MapFrame& f) {
@@ -299,12 +328,42 @@ class PanelDrawer {
     svg_.close();
   }
 
+  // Under the column caption, each with its symbol as the key shows it.
+  void drawLoadNotes(const MapFrame& f) {
+    const std::vector<LoadSummary> notes = summariseLoads(p_);
+    if (notes.empty()) return;
+    svg_.open("g", {{"class", "load-notes"}});
+    double y = f.bottom() + kBelowMap;
+    for (const LoadSummary& note : notes) {
+      y += kNoteLine;
+      // The fine symbols the map draws them with, a little larger.
+      if (note.pointLoads) {
+        PathData dot;
+        dot.move(f.left + 4, y - 4).to(f.left + 4, y - 4);
+        drawFinePointLoads(svg_, dot, 2.5);
+        plainText(svg_, f.left + 14, y, note.text, 12);
+      } else {
+        PathData stroke;
+        stroke.move(f.left, y - 4).to(f.left + 22, y - 4);
+        drawFineLineLoads(svg_, stroke, 1.5);
+        plainText(svg_, f.left + 30, y, note.text, 12);
+      }
+    }
+    svg_.close();
+  }
+
   SvgWriter& svg_;
   const SlabPicture& p_;
   const PageLayout& layout_;
 };
 
 }  // namespace
+
+PageLayout layoutFor(const SlabPicture& picture) {
+  return PageLayout((picture.columnCount - 1) * picture.columnSpacing,
+                    (picture.rowCount - 1) * picture.rowSpacing,
+                    static_cast<int>(summariseLoads(picture).size()));
+}
 
 void drawFieldPanel(SvgWriter& svg, const SlabPicture& picture, const PageLayout& layout, int index,
                     const PictureField& field) {

@@ -1,7 +1,9 @@
 #include "plot/map_marks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,50 +14,187 @@
 
 namespace slab {
 
+namespace {
+
+// A load drawn on the map: on the slab, its positions finite.
+bool drawn(const SlabPicture& p, const ConcentratedLoad& load) {
+  return std::isfinite(load.rowPosition) && std::isfinite(load.columnPosition) &&
+         load.rowPosition >= 1 && load.rowPosition <= static_cast<float>(p.rowCount) &&
+         load.columnPosition >= 1 && load.columnPosition <= static_cast<float>(p.columnCount);
+}
+
+bool drawn(const SlabPicture& p, const LineLoad& load) {
+  if (!lineLoadApplies(load)) return false;
+  const bool row = load.orientation == "ROW";
+  const int across = row ? p.rowCount : p.columnCount;
+  const int along = row ? p.columnCount : p.rowCount;
+  return load.lineNumber >= 1 && load.lineNumber <= across && load.startLine >= 1 &&
+         load.endLine <= along;
+}
+
+// A total in kips: to a tenth of a kip, a hundredth below ten.
+std::string kipsText(double kips) {
+  if (!(std::fabs(kips) < 1e9)) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", kips);
+    return text;
+  }
+  std::string text = fixed(kips, std::fabs(kips) < 10 ? 2 : 1);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+// "4000 point loads, 1.5 k each, total 6000 k"; "..., -3 to 12.5 k, ...".
+std::string summary(std::size_t count, const char* kind, float low, float high, const char* unit,
+                    double total) {
+  std::string text = std::to_string(count) + " " + kind + ", ";
+  text += low == high ? shortNumber(low) + " " + unit + " each"
+                      : shortNumber(low) + " to " + shortNumber(high) + " " + unit;
+  return text + ", total " + kipsText(total) + " k";
+}
+
+std::string pointLabel(const ConcentratedLoad& load) { return shortNumber(load.load) + " k"; }
+std::string lineLabel(const LineLoad& load) { return shortNumber(load.load) + " k/ft"; }
+
+}  // namespace
+
+std::vector<LoadSummary> summariseLoads(const SlabPicture& p) {
+  // The room the labels of a kind would take, against the map's area.
+  const MapFrame map =
+      PageLayout((p.columnCount - 1) * p.columnSpacing, (p.rowCount - 1) * p.rowSpacing)
+          .mapFrame(0, 0);
+  const double room = kMostLabelCover * map.width * map.height;
+  auto labelArea = [](const std::string& text) {
+    return (textWidth(text, kLabelSize) + 2) * (kLabelSize * 1.05 + 2);
+  };
+  std::vector<LoadSummary> notes;
+  std::size_t count = 0;
+  float low = 0, high = 0;
+  double total = 0;
+  double area = 0;
+  for (const ConcentratedLoad& load : p.pointLoads) {
+    if (!drawn(p, load)) continue;
+    low = count == 0 ? load.load : std::min(low, load.load);
+    high = count == 0 ? load.load : std::max(high, load.load);
+    total += load.load;
+    area += labelArea(pointLabel(load));
+    ++count;
+  }
+  double used = 0;
+  if (area > room) {
+    notes.push_back({true, summary(count, "point loads", low, high, "k", total)});
+  } else {
+    used = area;
+  }
+  count = 0;
+  total = 0;
+  area = 0;
+  for (const LineLoad& load : p.lineLoads) {
+    if (!drawn(p, load)) continue;
+    low = count == 0 ? load.load : std::min(low, load.load);
+    high = count == 0 ? load.load : std::max(high, load.load);
+    const double spacing = load.orientation == "ROW" ? p.columnSpacing : p.rowSpacing;
+    total += static_cast<double>(load.load) * (load.endLine - load.startLine) * spacing;
+    area += labelArea(lineLabel(load));
+    ++count;
+  }
+  if (used + area > room) {
+    notes.push_back({false, summary(count, "line loads", low, high, "k/ft", total)});
+  }
+  return notes;
+}
+
 // The loads, the extreme markers and then all their labels, so that no
 // label hides a marker or another label where there is room for both.
 void drawLoadsAndExtremes(SvgWriter& svg, const SlabPicture& p, const PictureField& field,
-                          const MapFrame& f, bool constant) {
-  LabelPlacer placer(f);
+                          const MapFrame& f, bool constant, const MapSurround& surround) {
+  LabelPlacer placer(f, surround);
+  bool labelPoints = true;
+  bool labelLines = true;
+  for (const LoadSummary& note : summariseLoads(p))
+    (note.pointLoads ? labelPoints : labelLines) = false;
   std::vector<Label> lineLabels;
   std::vector<Label> pointLabels;
   svg.open("g", {{"class", "loads"}});
-  for (const LineLoad& load : p.lineLoads) {
-    if (!lineLoadApplies(load)) continue;
-    const bool row = load.orientation == "ROW";
-    const int across = row ? p.rowCount : p.columnCount;
-    const int along = row ? p.columnCount : p.rowCount;
-    if (load.lineNumber < 1 || load.lineNumber > across || load.startLine < 1 ||
-        load.endLine > along) {
-      continue;
-    }
-    double x1, y1, x2, y2;
+  auto ends = [&](bool row, int lineNumber, int start, int end) {
     if (row) {
-      y1 = y2 = f.py((load.lineNumber - 1) * p.rowSpacing);
-      x1 = f.px((load.startLine - 1) * p.columnSpacing);
-      x2 = f.px((load.endLine - 1) * p.columnSpacing);
-    } else {
-      x1 = x2 = f.px((load.lineNumber - 1) * p.columnSpacing);
-      y1 = f.py((load.startLine - 1) * p.rowSpacing);
-      y2 = f.py((load.endLine - 1) * p.rowSpacing);
+      const double y = f.py((lineNumber - 1) * p.rowSpacing);
+      return std::array<double, 4>{f.px((start - 1) * p.columnSpacing), y,
+                                   f.px((end - 1) * p.columnSpacing), y};
     }
-    drawLineLoad(svg, x1, y1, x2, y2);
-    placer.keepClear(
-        {std::min(x1, x2) - 4, std::min(y1, y2) - 4, std::max(x1, x2) + 4, std::max(y1, y2) + 4},
-        LabelPlacer::kOverLine);
-    lineLabels.push_back({shortNumber(load.load) + " k/ft", x1, y1, 9, x2, y2});
+    const double x = f.px((lineNumber - 1) * p.columnSpacing);
+    return std::array<double, 4>{x, f.py((start - 1) * p.rowSpacing), x,
+                                 f.py((end - 1) * p.rowSpacing)};
+  };
+  auto keepOffLine = [&](const std::array<double, 4>& e, double margin) {
+    placer.keepClear({std::min(e[0], e[2]) - margin, std::min(e[1], e[3]) - margin,
+                      std::max(e[0], e[2]) + margin, std::max(e[1], e[3]) + margin},
+                     LabelPlacer::kOverLine);
+  };
+  if (labelLines) {
+    for (const LineLoad& load : p.lineLoads) {
+      if (!drawn(p, load)) continue;
+      const auto e = ends(load.orientation == "ROW", load.lineNumber, load.startLine, load.endLine);
+      drawLineLoad(svg, e[0], e[1], e[2], e[3]);
+      keepOffLine(e, 4);
+      lineLabels.push_back({lineLabel(load), e[0], e[1], 9, e[2], e[3]});
+    }
+  } else {
+    // Too many to label: each stretch of grid line under load is drawn
+    // once, however many loads overlap there, and finely, so the colours
+    // still show between the lines.
+    std::vector<std::array<int, 4>> stretches;  // row 0 / column 1, line, start, end
+    for (const LineLoad& load : p.lineLoads) {
+      if (!drawn(p, load)) continue;
+      stretches.push_back(
+          {load.orientation == "ROW" ? 0 : 1, load.lineNumber, load.startLine, load.endLine});
+    }
+    std::sort(stretches.begin(), stretches.end());
+    // A fifth of the distance between the grid lines, from 0.6 to 1.5 pixels.
+    const double width =
+        std::clamp(0.2 * std::min(p.columnSpacing, p.rowSpacing) * f.scale, 0.6, 1.5);
+    PathData path;
+    for (std::size_t k = 0; k < stretches.size();) {
+      std::array<int, 4> merged = stretches[k];
+      for (++k; k < stretches.size() && stretches[k][0] == merged[0] &&
+                stretches[k][1] == merged[1] && stretches[k][2] <= merged[3];
+           ++k) {
+        merged[3] = std::max(merged[3], stretches[k][3]);
+      }
+      const auto e = ends(merged[0] == 0, merged[1], merged[2], merged[3]);
+      path.move(e[0], e[1]).to(e[2], e[3]);
+      keepOffLine(e, width);
+    }
+    drawFineLineLoads(svg, path, width, "line-loads");
   }
-  for (const ConcentratedLoad& load : p.pointLoads) {
-    if (!std::isfinite(load.rowPosition) || !std::isfinite(load.columnPosition)) continue;
-    if (load.rowPosition < 1 || load.rowPosition > static_cast<float>(p.rowCount) ||
-        load.columnPosition < 1 || load.columnPosition > static_cast<float>(p.columnCount)) {
-      continue;
+  if (labelPoints) {
+    for (const ConcentratedLoad& load : p.pointLoads) {
+      if (!drawn(p, load)) continue;
+      const double x = f.px((load.columnPosition - 1) * p.columnSpacing);
+      const double y = f.py((load.rowPosition - 1) * p.rowSpacing);
+      drawPointLoad(svg, x, y, "point-load");
+      placer.keepClear({x - 6, y - 6, x + 6, y + 6}, LabelPlacer::kOverMarker);
+      pointLabels.push_back({pointLabel(load), x, y, 6});
     }
-    const double x = f.px((load.columnPosition - 1) * p.columnSpacing);
-    const double y = f.py((load.rowPosition - 1) * p.rowSpacing);
-    drawPointLoad(svg, x, y, "point-load");
-    placer.keepClear({x - 6, y - 6, x + 6, y + 6}, LabelPlacer::kOverMarker);
-    pointLabels.push_back({shortNumber(load.load) + " k", x, y, 6});
+  } else {
+    // Too many to label: small dots, together covering about a fifth of
+    // the map at most, so the colours still show between them.
+    std::size_t count = 0;
+    for (const ConcentratedLoad& load : p.pointLoads) count += drawn(p, load) ? 1 : 0;
+    const double radius = std::clamp(
+        std::sqrt(0.2 * f.width * f.height / (3.14159 * static_cast<double>(count))), 0.8, 2.5);
+    PathData path;
+    for (const ConcentratedLoad& load : p.pointLoads) {
+      if (!drawn(p, load)) continue;
+      const double x = f.px((load.columnPosition - 1) * p.columnSpacing);
+      const double y = f.py((load.rowPosition - 1) * p.rowSpacing);
+      path.move(x, y).to(x, y);
+      placer.keepClear({x - radius, y - radius, x + radius, y + radius}, LabelPlacer::kOverMarker);
+    }
+    drawFinePointLoads(svg, path, radius, "point-loads");
   }
   svg.close();
 

@@ -5,14 +5,16 @@
 
 namespace slab {
 
-PageLayout::PageLayout(double lengthX, double lengthY) : lengthX_(lengthX), lengthY_(lengthY) {
+PageLayout::PageLayout(double lengthX, double lengthY, int notes)
+    : lengthX_(lengthX), lengthY_(lengthY) {
   if (!(lengthX_ > 0) || !std::isfinite(lengthX_)) lengthX_ = 1;
   if (!(lengthY_ > 0) || !std::isfinite(lengthY_)) lengthY_ = 1;
   scale_ = std::min(kMapMaxWidth / lengthX_, kMapMaxHeight / lengthY_);
   mapWidth_ = lengthX_ * scale_;
   mapHeight_ = lengthY_ * scale_;
   barHeight_ = std::clamp(mapHeight_, kBarMinHeight, kMapMaxHeight);
-  panelHeight_ = kPanelHeader + std::max(mapHeight_ + kBelowMap, barHeight_ + 24);
+  panelHeight_ =
+      kPanelHeader + std::max(mapHeight_ + kBelowMap + notes * kNoteLine, barHeight_ + 24);
   pageHeight_ = kTitleHeight + 2 * panelHeight_ + kPanelGap + kLegendHeight;
 }
 

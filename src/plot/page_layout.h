@@ -22,6 +22,7 @@ inline constexpr double kBarWidth = 16;
 inline constexpr double kBarMinHeight = 200;
 inline constexpr double kLegendHeight = 100;
 inline constexpr double kSymbolReach = 10;  // how far edge symbols stand out of the slab
+inline constexpr double kNoteLine = 18;     // each note under a map (a summary of many loads)
 
 // Where the slab lies on the page: x in feet to the right of column 1, y in
 // feet above row 1.
@@ -39,10 +40,11 @@ struct MapFrame {
 };
 
 // The page for a slab of lengthX by lengthY feet (a length that is not a
-// positive finite number is drawn as one foot).
+// positive finite number is drawn as one foot), with `notes` lines of notes
+// under each map.
 class PageLayout {
  public:
-  PageLayout(double lengthX, double lengthY);
+  PageLayout(double lengthX, double lengthY, int notes = 0);
 
   double lengthX() const { return lengthX_; }
   double lengthY() const { return lengthY_; }

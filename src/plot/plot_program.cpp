@@ -1,14 +1,15 @@
 #include "plot/plot_program.h"
 
+#include <array>
 #include <filesystem>
 #include <new>
-#include <optional>
-#include <stdexcept>
 
 #include "app/analysis.h"
+#include "cli/command_line.h"
 #include "model/grid_model.h"
 #include "model/input_reader.h"
 #include "platform/clock.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "platform/run_error.h"
@@ -25,179 +26,113 @@ namespace slab {
 
 namespace {
 
-constexpr int kUsageError = 64;
-
 // The echo is written as the report would have it, and forgotten.
 class DiscardingSink : public ByteSink {
  public:
   void write(std::string_view) override {}
 };
 
-const char* const kUsage =
-    "Usage: slab-plot INPUT.dat [-o DIR]\n"
-    "Draws every load case of a slab input data file as an SVG picture: the\n"
-    "deflection and the moments MX, MY and MXY as contour maps, with the edges,\n"
-    "the loads and the extreme values. The input is read and analysed exactly as\n"
-    "slab does. One file per load case, NAME-case1.svg, NAME-case2.svg, ...,\n"
-    "where NAME is the input file's name without its folders and extension;\n"
-    "existing files are replaced.\n"
-    "\n"
-    "Options:\n"
-    "  -o, --output DIR  write the pictures into DIR (made when missing);\n"
-    "                    default: the current folder\n"
-    "  -h, --help        show this help and exit\n"
-    "      --version     show the version and exit\n"
-    "\n"
-    "Exit status: 0 done, 1 input error or a file that cannot be read or\n"
-    "written, 2 unstable structure, 64 command-line misuse.\n";
+constexpr std::array<cli::Option, 7> kPlotOptions{{
+    {'o', "output", "DIR", "write the pictures into DIR (made when missing)"},
+    {0, "design", "", "also draw the design moments and their envelope"},
+    {0, "combine", "NAME=EXPR", "also draw a combination, e.g. ULS=1.2*1+1.6*2"},
+    {0, "smoothed", "", "draw the moments averaged over the plates"},
+    {0, "strict", "", "treat every warning as an error (exit status 1)"},
+    {'h', "help", "", "show this help and exit"},
+    {'V', "version", "", "show the version and exit"},
+}};
+
+std::string usage() {
+  return "Usage: slab-plot INPUT [OPTION]...\n"
+         "Draws every load case of a slab input data file as an SVG picture: the\n"
+         "deflection and the moments MX, MY and MXY as contour maps, with the edges,\n"
+         "the loads and the extreme values. The input is read and analysed exactly as\n"
+         "slab does, with the same warnings. One file per load case, NAME-case1.svg,\n"
+         "NAME-case2.svg, ..., where NAME is the input file's name without its folders\n"
+         "and extension, in the current folder unless -o says otherwise; existing\n"
+         "files are replaced.\n"
+         "\n"
+         "With --design each case and combination also gets NAME-case1-design.svg:\n"
+         "the moments the bars along x and y need at the bottom and top faces\n"
+         "(Wood-Armer, from the smoothed moments), and NAME-envelope.svg shows the\n"
+         "largest of them over every case and combination. --combine ULS=EXPR, which\n"
+         "may be repeated, draws the combination ULS as NAME-ULS.svg, EXPR a sum of\n"
+         "FACTOR*CASE terms such as 1.2*1+1.6*2 or 0.9*1-1.0*3.\n"
+         "\n"
+         "Options:\n" +
+         cli::optionsHelp(kPlotOptions) +
+         "\n"
+         "Exit status: 0 done, 1 input error or a file that cannot be read or\n"
+         "written (or a warning with --strict), 2 unstable structure, 64 command-line\n"
+         "misuse.\n";
+}
 
 struct PlotOptions {
   std::string input;
   std::string outputFolder;  // empty: the current folder
+  PictureChoices pictures;
+  std::vector<Combination> combinations;
+  bool strict = false;
   bool help = false;
   bool version = false;
 };
 
-// Throws std::invalid_argument with the complaint for a misused command line.
+// Throws cli::UsageError for a misused command line.
 PlotOptions parseArguments(const std::vector<std::string>& arguments) {
+  const cli::ParsedCommandLine parsed = cli::parseCommandLine(arguments, kPlotOptions);
   PlotOptions options;
-  std::optional<std::string> input;
-  std::optional<std::string> output;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-      if (argument == "--") {
-        optionsEnded = true;
-      } else if (argument == "-h" || argument == "--help") {
-        options.help = true;
-      } else if (argument == "--version") {
-        options.version = true;
-      } else if (argument == "-o" || argument == "--output") {
-        if (i + 1 >= arguments.size()) {
-          throw std::invalid_argument("option " + argument + " needs a folder");
-        }
-        if (output) throw std::invalid_argument("only one output folder may be given");
-        output = arguments[++i];
-      } else if (argument.starts_with("--output=") || argument.starts_with("-o")) {
-        // --output=DIR, or -oDIR as short options are often joined
-        if (output) throw std::invalid_argument("only one output folder may be given");
-        output = argument.substr(argument.starts_with("--") ? 9 : 2);
-      } else {
-        throw std::invalid_argument("unknown option '" + argument + "'");
-      }
-      continue;
-    }
-    if (input) throw std::invalid_argument("only one input data file may be given");
-    input = argument;
-  }
+  options.help = parsed.has("help");
+  options.version = parsed.has("version");
   if (options.help || options.version) return options;
-  if (!input) throw std::invalid_argument("no input data file given");
-  if (input->empty()) throw std::invalid_argument("the input data file name is empty");
-  if (output && output->empty()) throw std::invalid_argument("the output folder name is empty");
-  options.input = *input;
-  if (output) options.outputFolder = *output;
-  return options;
-}
-
-PictureField makeField(const SlabModel& model, std::string name, std::string unit,
-                       std::string meaning, std::string image, bool diverging) {
-  PictureField field;
-  field.name = std::move(name);
-  field.unit = std::move(unit);
-  field.meaning = std::move(meaning);
-  field.image = std::move(image);
-  field.diverging = diverging;
-  field.values = OneBasedMatrix<double>(model.horizontalLineCount, model.verticalLineCount);
-  return field;
-}
-
-void prepareFolder(const std::string& folder) {
-  if (folder.empty()) return;
-  std::error_code error;
-  const std::filesystem::path path(folder);
-  if (std::filesystem::exists(path, error)) {
-    if (!std::filesystem::is_directory(path, error)) {
-      throw RunError("output folder '" + folder + "' is not a folder");
-    }
-    return;
+  const std::vector<std::string> folders = parsed.all("output");
+  if (folders.size() > 1) throw cli::UsageError("only one output folder may be given");
+  if (!folders.empty()) {
+    if (folders[0].empty()) throw cli::UsageError("the output folder name is empty");
+    options.outputFolder = folders[0];
   }
-  std::filesystem::create_directories(path, error);
-  if (error) throw RunError("cannot make output folder '" + folder + "': " + error.message());
+  if (parsed.operands.empty()) throw cli::UsageError("no input data file given");
+  if (parsed.operands.size() > 1) throw cli::UsageError("only one input data file may be given");
+  options.input = parsed.operands[0];
+  if (options.input.empty()) throw cli::UsageError("the input data file name is empty");
+  options.strict = parsed.has("strict");
+  options.pictures.design = parsed.has("design");
+  options.pictures.smoothed = parsed.has("smoothed");
+  options.combinations = parseCombinations(parsed.all("combine"));
+  return options;
 }
 
 }  // namespace
 
 void analyseForPictures(const std::string& fileName, const std::string& contents,
                         const std::string& date,
-                        const std::function<void(const SlabPicture&)>& each) {
-  // 1. The structure block, as slab reads it; lengths still in feet.
-  InputReader reader(fileName, contents);
-  SlabModel model;
-  model.inputFileName = fileName;
-  readModel(reader, model);
-  const double rowSpacingFeet = model.verticalSpacing;
-  const double columnSpacingFeet = model.horizontalSpacing;
+                        const std::function<void(const SlabPicture&)>& each, Warnings* warnings) {
+  drawRunPictures(
+      fileName, contents, date, {}, {},
+      [&](const std::string&, const SlabPicture& picture) { each(picture); }, warnings);
+}
 
-  // 2. Echo (discarded), restraints, stiffness and decomposition.
-  DiscardingSink discarded;
-  ReportWriter report(discarded);
-  echoAndRestrain(model, report, date);
-  formAndDecompose(model, nullptr);
-
-  // 3. Each load case: solve, then gather the joint values the report prints.
-  for (int number = 1; number <= model.loadCaseCount; ++number) {
-    LoadCaseRecords records;
-    const LoadCase loadCase = runLoadCase(reader, model, report, number, &records);
-
-    SlabPicture picture;
-    picture.title1 = model.title1;
-    picture.title2 = model.title2;
-    picture.inputFileName = fileName;
-    picture.date = date;
-    picture.loadCaseNumber = number;
-    picture.loadCaseTitle = loadCase.title;
-    picture.uniformLoad = loadCase.uniformLoad;
-    picture.rowCount = model.horizontalLineCount;
-    picture.columnCount = model.verticalLineCount;
-    picture.rowSpacing = rowSpacingFeet;
-    picture.columnSpacing = columnSpacingFeet;
-    picture.thickness = model.thickness;
-    picture.elasticModulus = model.elasticModulus;
-    picture.poissonRatio = model.poissonRatio;
-    picture.edgeConditions = model.edgeConditions;
-    picture.pointLoads = std::move(records.concentratedLoads);
-    picture.lineLoads = std::move(records.lineLoads);
-
-    picture.fields = {
-        makeField(model, "Deflection deflZ", "in", "positive downward, the direction of the loads",
-                  "##.#####", false),
-        makeField(model, "MX", "ft-kips/ft",
-                  "bending on sections x = constant; positive: tension on the bottom", "###.####",
-                  true),
-        makeField(model, "MY", "ft-kips/ft",
-                  "bending on sections y = constant; positive: tension on the bottom", "###.####",
-                  true),
-        makeField(model, "MXY", "ft-kips/ft", "twisting moment", "###.####", true),
-    };
-    for (int r = 1; r <= model.horizontalLineCount; ++r) {
-      for (int c = 1; c <= model.verticalLineCount; ++c) {
-        const int joint = jointNumber(model, r, c);
-        const JointMoments moments = momentsAtJoint(model, r, c);
-        picture.fields[0].values(r, c) = model.displacementVector(3 * joint);
-        picture.fields[1].values(r, c) = moments.mx;
-        picture.fields[2].values(r, c) = moments.my;
-        picture.fields[3].values(r, c) = moments.mxy;
-      }
-    }
-    each(picture);
-  }
+void drawRunPictures(const std::string& fileName, const std::string& contents,
+                     const std::string& date, const std::vector<Combination>& combinations,
+                     const PictureChoices& choices,
+                     const std::function<void(const std::string&, const SlabPicture&)>& each,
+                     Warnings* warnings) {
+  // Each load case is drawn as soon as it is solved, so a refusal in a later
+  // one leaves the pictures of the earlier ones; the combinations and the
+  // envelope need them all.
+  std::vector<ReadLoadCase> loadCases;
+  const RunResults run = analyseInputFile(fileName, contents, combinations, &loadCases, warnings,
+                                          [&](const RunResults& soFar, const ReadLoadCase& read) {
+                                            loadCasePictures(soFar, read, date, choices, each);
+                                          });
+  combinedPictures(run, loadCases, date, choices, each);
 }
 
 std::string pictureFileName(const std::string& inputFileName, int loadCaseNumber) {
-  std::string stem = std::filesystem::path(inputFileName).stem().string();
-  if (stem.empty() || stem == "." || stem == "..") stem = "slab";
-  return stem + "-case" + std::to_string(loadCaseNumber) + ".svg";
+  return pictureFileName(inputFileName, caseName(loadCaseNumber));
+}
+
+std::string pictureFileName(const std::string& inputFileName, const std::string& pictureName) {
+  return outputFileStem(inputFileName) + "-" + pictureName + ".svg";
 }
 
 int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out,
@@ -205,13 +140,11 @@ int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out,
   PlotOptions options;
   try {
     options = parseArguments(arguments);
-  } catch (const std::invalid_argument& misuse) {
-    err << "slab-plot: " << misuse.what() << "\n"
-        << "Usage: slab-plot INPUT.dat [-o DIR]   (slab-plot --help tells more)\n";
-    return kUsageError;
+  } catch (const cli::UsageError& misuse) {
+    return cli::reportUsageError(err, "slab-plot", misuse.what());
   }
   if (options.help) {
-    out << kUsage;
+    out << usage();
     return 0;
   }
   if (options.version) {
@@ -221,18 +154,26 @@ int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out,
 
   try {
     const InputFile input = readInputFile(options.input);
-    prepareFolder(options.outputFolder);
     const std::filesystem::path folder(options.outputFolder);
     int written = 0;
-    analyseForPictures(
-        options.input, input.contents, reportDate(), [&](const SlabPicture& picture) {
-          const std::filesystem::path path =
-              folder / pictureFileName(options.input, picture.loadCaseNumber);
+    Warnings warnings(
+        [&](const Warning& warning) { err << warningLine(warning, "slab-plot") << "\n"; },
+        options.strict);
+    drawRunPictures(
+        options.input, input.contents, reportDate(), options.combinations, options.pictures,
+        [&](const std::string& name, const SlabPicture& picture) {
+          // The folder is made once the analysis has gone through.
+          if (written == 0) makeOutputFolder(options.outputFolder);
+          const std::filesystem::path path = folder / pictureFileName(options.input, name);
           writeWholeFile(path.string(), drawSlabPicture(picture), &input.identity, "picture file");
           out << path.string() << "\n";
           ++written;
-        });
+        },
+        &warnings);
     if (written == 0) err << "slab-plot: '" << options.input << "' has no load case to draw\n";
+  } catch (const cli::UsageError& misuse) {
+    // A combination naming a load case the file does not have.
+    return cli::reportUsageError(err, "slab-plot", misuse.what());
   } catch (const InputError& error) {
     err << error.what() << "\n";
     return 1;

@@ -22,6 +22,24 @@ std::string titleOf(const SlabPicture& p) {
   return displayText(p.title1) + " - load case " + std::to_string(p.loadCaseNumber);
 }
 
+std::string loadsLine(const SlabPicture& p) {
+  if (!p.loadsText.empty()) return displayText(p.loadsText);
+  int applied = 0;
+  for (const LineLoad& load : p.lineLoads) applied += lineLoadApplies(load) ? 1 : 0;
+  std::string loads = p.uniformLoad != 0.0f
+                          ? "uniform load " + shortNumber(p.uniformLoad) + " kips/sq ft"
+                          : std::string("no uniform load");
+  loads += ";  " + std::to_string(p.pointLoads.size()) +
+           (p.pointLoads.size() == 1 ? " point load" : " point loads");
+  loads += ";  " + std::to_string(p.lineLoads.size()) +
+           (p.lineLoads.size() == 1 ? " line load" : " line loads");
+  if (applied != static_cast<int>(p.lineLoads.size())) {
+    loads += " (" + std::to_string(static_cast<int>(p.lineLoads.size()) - applied) +
+             " loading nothing, not drawn)";
+  }
+  return loads;
+}
+
 void drawTitleBlock(SvgWriter& svg, const SlabPicture& p, const PageLayout& layout) {
   const double x = kMargin;
   plainText(svg, x, 36, displayText(p.title1), 21, "start", "bold");
@@ -38,21 +56,7 @@ void drawTitleBlock(SvgWriter& svg, const SlabPicture& p, const PageLayout& layo
                            " in,  E = " + shortNumber(p.elasticModulus) +
                            " ksi,  \u03bd = " + shortNumber(p.poissonRatio);
   plainText(svg, x, 112, data, 12.5, "start", "normal", "#333333");
-
-  int applied = 0;
-  for (const LineLoad& load : p.lineLoads) applied += lineLoadApplies(load) ? 1 : 0;
-  std::string loads = p.uniformLoad != 0.0f
-                          ? "uniform load " + shortNumber(p.uniformLoad) + " kips/sq ft"
-                          : std::string("no uniform load");
-  loads += ";  " + std::to_string(p.pointLoads.size()) +
-           (p.pointLoads.size() == 1 ? " point load" : " point loads");
-  loads += ";  " + std::to_string(p.lineLoads.size()) +
-           (p.lineLoads.size() == 1 ? " line load" : " line loads");
-  if (applied != static_cast<int>(p.lineLoads.size())) {
-    loads += " (" + std::to_string(static_cast<int>(p.lineLoads.size()) - applied) +
-             " loading nothing, not drawn)";
-  }
-  plainText(svg, x, 131, loads, 12.5, "start", "normal", "#333333");
+  plainText(svg, x, 131, loadsLine(p), 12.5, "start", "normal", "#333333");
 
   plainText(svg, kPageWidth - kMargin, 36, "input data file: " + displayText(p.inputFileName), 12.5,
             "end", "normal", "#333333");
@@ -68,8 +72,7 @@ bool lineLoadApplies(const LineLoad& load) {
 }
 
 std::string drawSlabPicture(const SlabPicture& picture) {
-  const PageLayout layout((picture.columnCount - 1) * picture.columnSpacing,
-                          (picture.rowCount - 1) * picture.rowSpacing);
+  const PageLayout layout = layoutFor(picture);
   SvgWriter svg(kPageWidth, layout.pageHeight());
   svg.textElement("title", {}, titleOf(picture));
   svg.element("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "#ffffff"}});
@@ -78,7 +81,7 @@ std::string drawSlabPicture(const SlabPicture& picture) {
   for (int k = 0; k < 4; ++k) {
     drawFieldPanel(svg, picture, layout, k, picture.fields[static_cast<std::size_t>(k)]);
   }
-  drawSymbolKey(svg, layout.legendTop());
+  drawSymbolKey(svg, layout.legendTop(), picture.momentsNote);
   svg.close();
   return svg.finish();
 }

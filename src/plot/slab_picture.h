@@ -31,6 +31,11 @@ struct SlabPicture {
   // The bold line under the titles; empty: "Load case N: TITLE".
   std::string heading;
   float uniformLoad = 0;  // kips per square foot
+  // The line of the title block that names the loads; empty: counted from
+  // the uniform, point and line loads below.
+  std::string loadsText;
+  // Where the joints' moments come from, for the key; empty: the report's.
+  std::string momentsNote;
 
   int rowCount = 0;          // horizontal grid lines
   int columnCount = 0;       // vertical grid lines

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "model/slab_model.h"
 #include "plot/drawing.h"
@@ -99,6 +100,34 @@ void drawLineLoad(SvgWriter& svg, double x1, double y1, double x2, double y2) {
                        {"class", "line-load"}});
 }
 
+namespace {
+
+// The loads too many to label, as one faint path: strokes along the loaded
+// lines, or round dots (a zero-length stroke with round caps).
+void drawFaintLoadPath(SvgWriter& svg, const PathData& path, double strokeWidth, bool dots,
+                       const char* mapClass) {
+  if (path.text().empty()) return;
+  std::vector<SvgAttribute> attributes{{"d", path.text()},
+                                       {"fill", "none"},
+                                       {"stroke", kLoadColour},
+                                       {"stroke-width", svgNumber(strokeWidth)}};
+  if (dots) attributes.push_back({"stroke-linecap", "round"});
+  attributes.push_back({"stroke-opacity", "0.8"});
+  if (mapClass) attributes.push_back({"class", mapClass});
+  svg.element("path", attributes);
+}
+
+}  // namespace
+
+void drawFineLineLoads(SvgWriter& svg, const PathData& stretches, double width,
+                       const char* mapClass) {
+  drawFaintLoadPath(svg, stretches, width, false, mapClass);
+}
+
+void drawFinePointLoads(SvgWriter& svg, const PathData& dots, double radius, const char* mapClass) {
+  drawFaintLoadPath(svg, dots, 2 * radius, true, mapClass);
+}
+
 void drawExtremeMarker(SvgWriter& svg, double x, double y, bool largest) {
   const double s = kMarkerSize;
   const double tip = largest ? -s : s;
@@ -111,7 +140,7 @@ void drawExtremeMarker(SvgWriter& svg, double x, double y, bool largest) {
                        {"stroke-linejoin", "round"}});
 }
 
-void drawSymbolKey(SvgWriter& svg, double top) {
+void drawSymbolKey(SvgWriter& svg, double top, std::string_view momentsNote) {
   svg.open("g", {{"class", "legend"}});
   strokeLine(svg, kMargin, top + 6, kPageWidth - kMargin, top + 6, "#999999", 1);
   double x = kMargin;
@@ -144,10 +173,12 @@ void drawSymbolKey(SvgWriter& svg, double top) {
   drawExtremeMarker(svg, x + 6, y, false);
   x += 20;
   caption("largest negative value (joint and value as the report prints them)");
+  const std::string note = momentsNote.empty() ? "each joint's moments are those the report prints"
+                                               : std::string(momentsNote);
   plainText(svg, kMargin, top + 82,
             "Row 1 at the bottom, column 1 at the left, as in the report. Colours interpolate "
-            "the joint values between joints; each joint's moments are those the report prints. "
-            "Loads act downward when positive.",
+            "the joint values between joints; " +
+                note + ". Loads act downward when positive.",
             11.5, "start", "normal", "#555555");
   svg.close();
 }

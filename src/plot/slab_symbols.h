@@ -7,7 +7,9 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
+#include "plot/drawing.h"
 #include "plot/page_layout.h"
 #include "plot/svg_writer.h"
 
@@ -29,6 +31,17 @@ void drawPointLoad(SvgWriter& svg, double x, double y, const char* mapClass = nu
 // A line load's stroke over a white underlay, so it shows on any band.
 void drawLineLoad(SvgWriter& svg, double x1, double y1, double x2, double y2);
 
+// Loads too many to label one by one are drawn finely, all of a kind in
+// one path and a little transparent: line loads as strokes `width` wide
+// along each stretch of line...
+void drawFineLineLoads(SvgWriter& svg, const PathData& stretches, double width,
+                       const char* mapClass = nullptr);
+// ...and point loads as plain dots of `radius`, the path holding one
+// zero-length stretch at each (drawn as a dot by its round cap). `mapClass`
+// names them on a map.
+void drawFinePointLoads(SvgWriter& svg, const PathData& dots, double radius,
+                        const char* mapClass = nullptr);
+
 // How far an extreme marker reaches from its joint.
 inline constexpr double kMarkerSize = 6.5;
 
@@ -36,6 +49,8 @@ inline constexpr double kMarkerSize = 6.5;
 void drawExtremeMarker(SvgWriter& svg, double x, double y, bool largest);
 
 // The key to the symbols across the foot of the page, below `top`.
-void drawSymbolKey(SvgWriter& svg, double top);
+// `momentsNote` says where the joints' moments come from; empty: those the
+// report prints.
+void drawSymbolKey(SvgWriter& svg, double top, std::string_view momentsNote = {});
 
 }  // namespace slab

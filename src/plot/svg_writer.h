@@ -6,6 +6,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ class SvgWriter {
   void close();
   // <name attributes.../>
   void element(std::string_view name, std::initializer_list<SvgAttribute> attributes);
+  // The same with a list made at run time (attributes that only some elements carry).
+  void element(std::string_view name, std::span<const SvgAttribute> attributes);
   // <name attributes...>text</name>; `text` is UTF-8, escaped here.
   void textElement(std::string_view name, std::initializer_list<SvgAttribute> attributes,
                    std::string_view text);
@@ -34,7 +37,7 @@ class SvgWriter {
   std::string finish();
 
  private:
-  void writeAttributes(std::initializer_list<SvgAttribute> attributes);
+  void writeAttributes(std::span<const SvgAttribute> attributes);
 
   std::string out_;
   std::vector<std::string> openElements_;

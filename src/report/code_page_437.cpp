@@ -1,6 +1,7 @@
 #include "report/code_page_437.h"
 
 #include <array>
+#include <cstdint>
 
 namespace slab {
 
@@ -205,11 +206,56 @@ std::string_view cp437GlyphToUtf8(unsigned char byte) {
   return cp437ToUtf8(byte);
 }
 
+bool decodeUtf8(std::string_view bytes, std::u32string& codes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<std::uint8_t>(bytes[i]);
+    int length = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+      length = 1;
+      code = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2;
+      code = lead & 0x1F;
+      least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+      code = lead & 0x0F;
+      least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4;
+      code = lead & 0x07;
+      least = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + static_cast<std::size_t>(length) > bytes.size()) return false;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<std::uint8_t>(bytes[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (length > 1 && code < least) return false;
+    if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+    codes.push_back(code);
+    i += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
 std::string cp437ToUtf8(std::string_view text) {
   std::string utf8;
   utf8.reserve(text.size());
   for (const char c : text) utf8.append(cp437ToUtf8(static_cast<unsigned char>(c)));
   return utf8;
+}
+
+std::string inputTextToUtf8(std::string_view bytes) {
+  std::u32string codes;
+  if (decodeUtf8(bytes, codes)) return std::string(bytes);
+  return cp437ToUtf8(bytes);
 }
 
 }  // namespace slab

@@ -26,4 +26,15 @@ std::string_view cp437GlyphToUtf8(unsigned char byte);
 // A whole text, byte by byte through cp437ToUtf8.
 std::string cp437ToUtf8(std::string_view text);
 
+// The code points of valid UTF-8 (no overlong forms, surrogates or values
+// beyond U+10FFFF) appended to `codes`; false, with `codes` holding part of
+// the text, when the bytes are not UTF-8.
+bool decodeUtf8(std::string_view bytes, std::u32string& codes);
+
+// Text from the input data file or the command line as UTF-8: kept as it is
+// when it is valid UTF-8 (a file written on a modern system), else read as
+// code page 437 (the character set of the original data files). Pure ASCII
+// is the same either way.
+std::string inputTextToUtf8(std::string_view bytes);
+
 }  // namespace slab

@@ -34,6 +34,19 @@ void accumulateReactions(SlabModel& model) {
   }
 }
 
+bool hasReactionRow(const SlabModel& model, int joint) {
+  return model.restraintTable(joint, 1) != 0 || model.restraintTable(joint, 2) != 0 ||
+         model.restraintTable(joint, 3) != 0;
+}
+
+double sumOfVerticalReactions(const SlabModel& model) {
+  double sum = 0;
+  for (int joint = 1; joint <= model.jointCount; ++joint) {
+    if (hasReactionRow(model, joint)) sum = model.reactionVector(3 * joint) + sum;
+  }
+  return sum;
+}
+
 double printReactions(ReportWriter& report, const SlabModel& model) {
   static const UsingImage jointImage("                      ###");
   static const UsingImage valueImage("  #####.##");
@@ -45,10 +58,7 @@ double printReactions(ReportWriter& report, const SlabModel& model) {
 
   double sum = 0;
   for (int joint = 1; joint <= model.jointCount; ++joint) {
-    const bool restrained = model.restraintTable(joint, 1) != 0 ||
-                            model.restraintTable(joint, 2) != 0 ||
-                            model.restraintTable(joint, 3) != 0;
-    if (!restrained) continue;
+    if (!hasReactionRow(model, joint)) continue;
     // Moments from kip-inches to foot-kips; the vertical force in kips.
     const double rmx = model.reactionVector(3 * joint - 2) / 12;
     const double rmy = model.reactionVector(3 * joint - 1) / 12;

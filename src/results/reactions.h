@@ -14,4 +14,11 @@ void accumulateReactions(SlabModel& model);
 // The reaction table and the sum line; returns the sum of vertical reactions (kips).
 double printReactions(ReportWriter& report, const SlabModel& model);
 
+// True when at least one freedom of the joint is restrained: the joint has a
+// row in the reaction table.
+bool hasReactionRow(const SlabModel& model, int joint);
+// The sum the table's last line prints: RZ of every joint with a row, in
+// joint order, whichever of its freedoms is restrained (kips).
+double sumOfVerticalReactions(const SlabModel& model);
+
 }  // namespace slab

@@ -1,11 +1,10 @@
 #include "results/results_report.h"
 
 #include <string>
-#include <tuple>
-#include <utility>
 
 #include "model/grid_model.h"
 #include "report/control_strings.h"
+#include "results/dialogue_questions.h"
 #include "results/plate_moments.h"
 #include "results/reactions.h"
 
@@ -13,53 +12,10 @@ namespace slab {
 
 namespace {
 
-// One section of the displacement table as the user asked for it: a row or a
-// column of joints, its number, and the first and last joint along it.
-struct Section {
-  std::string orientation;
-  int line = 0;
-  int start = 0;
-  int end = 0;
-};
-
 bool inside(int value, int count) { return value >= 1 && value <= count; }
 
-// A "ROW" runs along joint row `line` from column `start` to `end`, a
-// "COLUMN" up joint column `line` from row `start` to `end`. Any other
-// orientation lists no joints and so cannot leave the grid.
-bool outsideGrid(const SlabModel& model, const Section& section) {
-  int lineCount;
-  int alongCount;
-  if (section.orientation == "ROW") {
-    lineCount = model.horizontalLineCount;
-    alongCount = model.verticalLineCount;
-  } else if (section.orientation == "COLUMN") {
-    lineCount = model.verticalLineCount;
-    alongCount = model.horizontalLineCount;
-  } else {
-    return false;
-  }
-  return !inside(section.line, lineCount) || !inside(section.start, alongCount) ||
-         !inside(section.end, alongCount);
-}
-
-// Asks for one section until it stays on the grid; the first and last joint
-// come back in ascending order.
-Section askSection(Dialogue& dialogue, const SlabModel& model) {
-  for (;;) {
-    dialogue.screen().line();
-    Section section;
-    section.orientation = dialogue.askText("ROW or COLUMN", true);
-    section.line = dialogue.askInteger("the row or column NUMBER ", false);
-    std::tie(section.start, section.end) =
-        dialogue.askTwoIntegers("START & END  (column or row) ", false);
-    if (section.start >= section.end) std::swap(section.start, section.end);
-    if (!outsideGrid(model, section)) return section;
-    dialogue.screen().line("SECTION OUTSIDE THE GRID; ENTER IT AGAIN");
-  }
-}
-
-void printSection(ReportWriter& report, const SlabModel& model, const Section& section) {
+void printSection(ReportWriter& report, const SlabModel& model,
+                  const DisplacementSection& section) {
   static const UsingImage headingImage("    \\    \\   no. ###   from ### to ###");
   report.tab(15);
   report.image(headingImage, {section.orientation, section.line, section.start, section.end});
@@ -85,7 +41,7 @@ void printSection(ReportWriter& report, const SlabModel& model, const Section& s
   }
 }
 
-void reportDisplacements(SlabModel& model, Dialogue& dialogue, ReportWriter& report) {
+void reportDisplacements(SlabModel& model, RunQuestions& questions, ReportWriter& report) {
   report.line();
   report.text("             JOINT DISPLACEMENTS ")
       .text(control::kDofTripleLabel)
@@ -93,25 +49,36 @@ void reportDisplacements(SlabModel& model, Dialogue& dialogue, ReportWriter& rep
       .endLine();
   report.line();
 
-  dialogue.screen().line();
-  const char which =
-      dialogue.askKey("DO YOU WISH TO PRINT ALL(A) or SELECTED(S) DISP", "AS", false);
-  if (which == 'A') {
+  if (questions.wantsAllDisplacements()) {
     for (int joint = 1; joint <= model.jointCount; ++joint) {
       printDisplacementRow(report, model, joint);
     }
     return;
   }
 
-  dialogue.screen().line();
-  const int sectionCount = dialogue.askInteger("NUMBER OF 'SECTIONS' TO PRINT DISPLACEMENTS", true);
+  const int sectionCount = questions.sectionCount();
   for (int k = 1; k <= sectionCount; ++k) {
-    const Section section = askSection(dialogue, model);
-    printSection(report, model, section);
+    printSection(report, model, questions.section(model));
   }
 }
 
 }  // namespace
+
+bool sectionOutsideGrid(const SlabModel& model, const DisplacementSection& section) {
+  int lineCount;
+  int alongCount;
+  if (section.orientation == "ROW") {
+    lineCount = model.horizontalLineCount;
+    alongCount = model.verticalLineCount;
+  } else if (section.orientation == "COLUMN") {
+    lineCount = model.verticalLineCount;
+    alongCount = model.horizontalLineCount;
+  } else {
+    return false;
+  }
+  return !inside(section.line, lineCount) || !inside(section.start, alongCount) ||
+         !inside(section.end, alongCount);
+}
 
 void printDisplacementRow(ReportWriter& report, const SlabModel& model, int joint) {
   static const UsingImage jointImage("                   ###");
@@ -155,32 +122,27 @@ void printMomentTable(ReportWriter& report, const SlabModel& model) {
   }
 }
 
-void reportResults(SlabModel& model, Dialogue& dialogue, ReportWriter& report, int loadCaseNumber,
-                   const std::string& title) {
-  ReportWriter& screen = dialogue.screen();
-
-  // 1. The load case heading on the screen.
-  dialogue.clearScreen();
-  screen.line();
-  screen.text("     LOAD CASE # ").number(loadCaseNumber).text(title).endLine();
-  screen.line();
+double reportResults(SlabModel& model, RunQuestions& questions, ReportWriter& report,
+                     int loadCaseNumber, const std::string& title) {
+  // 1. The load case heading (on the screen, in the dialogue).
+  questions.startLoadCase(loadCaseNumber, title);
 
   // 2. Joint displacements, all of them or by sections.
-  const char displacements =
-      dialogue.askKey("DO YOU WISH TO PRINT NODAL DISPLACEMENTS (Y/N)", "YN", true);
-  if (displacements == 'Y') reportDisplacements(model, dialogue, report);
+  if (questions.wantsDisplacements()) reportDisplacements(model, questions, report);
 
   // 3. Plate moments at the joints.
-  screen.line();
-  const char moments =
-      dialogue.askKey("      DO YOU WISH TO PRINT JOINT MOMENTS (Y/N)", "YN", false);
-  if (moments == 'Y') printMomentTable(report, model);
+  if (questions.wantsMoments()) printMomentTable(report, model);
 
   // 4. Support reactions, always.
-  screen.line();
+  questions.beforeReactions();
   accumulateReactions(model);
-  screen.line();
-  printReactions(report, model);
+  return printReactions(report, model);
+}
+
+double reportResults(SlabModel& model, Dialogue& dialogue, ReportWriter& report, int loadCaseNumber,
+                     const std::string& title) {
+  DialogueQuestions questions(dialogue, nullptr);
+  return reportResults(model, questions, report, loadCaseNumber, title);
 }
 
 }  // namespace slab

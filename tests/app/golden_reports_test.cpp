@@ -16,7 +16,27 @@ struct GoldenRun {
   const char* name;
   const char* dataFile;  // relative to the repository, copied to the same place in the run folder
   const char* answers;   // relative to the repository
+  const char* warnings = "";  // standard error
 };
+
+// Every oddity of this fixture is accepted as before, and warned of.
+constexpr const char* kOdditiesWarnings =
+    "tests/app/golden/oddities.dat:4: warning: the top edge condition is 7, not 0 (free), 1 "
+    "(pinned) or 2 (fixed): the top edge is treated as unrestrained\n"
+    "tests/app/golden/oddities.dat:6: warning: the number of concentrated loads is -1: no "
+    "concentrated load is read\n"
+    "tests/app/golden/oddities.dat:6: warning: the number of line loads is -2: no line load is "
+    "read\n"
+    "tests/app/golden/oddities.dat:6: warning: load case 1 (NEGATIVE COUNTS: HEADINGS, NO ROWS) "
+    "puts no load on the slab: its displacements, moments and reactions are all zero\n"
+    "tests/app/golden/oddities.dat:8: warning: load case 2 (NO LOADS AT ALL) puts no load on the "
+    "slab: its displacements, moments and reactions are all zero\n"
+    "tests/app/golden/oddities.dat:12: warning: the line load orientation is 'row', not ROW or "
+    "COLUMN: it adds no load (did you mean ROW?)\n"
+    "tests/app/golden/oddities.dat:13: warning: the ROW line load runs from column 2 to column 1: "
+    "its end must be after its start, so it adds no load (give it as 1 to 2)\n"
+    "tests/app/golden/oddities.dat:14: warning: the ROW line load runs from column 1 to column 1: "
+    "its end must be after its start, so it adds no load\n";
 
 class GoldenReport : public ::testing::TestWithParam<GoldenRun> {};
 
@@ -29,7 +49,7 @@ TEST_P(GoldenReport, ReportAndConsoleAreExactlyTheReviewedOnes) {
 
   const SlabRun run = runSlab(folder, readFile(kRepo / golden.answers));
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors, golden.warnings);
   EXPECT_EQ(run.console, readFile(kGolden / (std::string(golden.name) + ".con")));
   EXPECT_EQ(readFile(folder / (std::string(golden.name) + ".rpt")),
             readFile(kGolden / (std::string(golden.name) + ".rpt")));
@@ -43,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenRun{"office-bay", "examples/office-bay.dat", "examples/office-bay.answers"},
         GoldenRun{"cantilever-balcony", "examples/cantilever-balcony.dat",
                   "examples/cantilever-balcony.answers"},
-        GoldenRun{"oddities", "tests/app/golden/oddities.dat", "tests/app/golden/oddities.ans"}),
+        GoldenRun{"oddities", "tests/app/golden/oddities.dat", "tests/app/golden/oddities.ans",
+                  kOdditiesWarnings}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& c : name) c = c == '-' ? '_' : c;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace slab::testing {
 
@@ -34,9 +35,8 @@ struct SlabRun {
 // A fresh, empty folder under the test temp dir.
 inline std::filesystem::path freshFolder(const std::string& name) {
   const char* base = std::getenv("TMPDIR");
-  std::filesystem::path folder =
-      std::filesystem::path(base ? base : "/tmp") / ("slab-test-" + name + "-" +
-                                                     std::to_string(::getpid()));
+  std::filesystem::path folder = std::filesystem::path(base ? base : "/tmp") /
+                                 ("slab-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
@@ -55,6 +55,34 @@ inline SlabRun runSlab(const std::filesystem::path& folder, const std::string& a
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.console = readFile(folder / "console.out");
   run.errors = readFile(folder / "errors.out");
+  return run;
+}
+
+inline std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs `slab ARGUMENTS...` in `folder` with nothing on standard input.
+// Standard output and error are kept beside the folder, so the folder holds
+// only what the run itself wrote.
+inline SlabRun runSlabCommand(const std::filesystem::path& folder,
+                              const std::vector<std::string>& arguments,
+                              const std::string& environment = "") {
+  const std::string capture = folder.string() + ".capture";
+  std::string command = "cd " + shellQuoted(folder.string()) + " && SOURCE_DATE_EPOCH=1700000000 " +
+                        environment + " " + shellQuoted(SLAB_BINARY);
+  for (const std::string& argument : arguments) command.append(" ").append(shellQuoted(argument));
+  command +=
+      " < /dev/null > " + shellQuoted(capture + ".out") + " 2> " + shellQuoted(capture + ".err");
+  const int raw = std::system(command.c_str());
+  SlabRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.console = readFile(capture + ".out");
+  run.errors = readFile(capture + ".err");
+  std::filesystem::remove(capture + ".out");
+  std::filesystem::remove(capture + ".err");
   return run;
 }
 

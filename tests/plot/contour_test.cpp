@@ -169,6 +169,28 @@ TEST(ContourBands, ParaboloidGivesRingsAroundTheCentre) {
   EXPECT_NEAR(total, (n - 1) * (n - 1), 1e-9);
 }
 
+// The region a filled map paints for one level is the upper band of the
+// three levels around it, outline for outline, on a field with a saddle and
+// a ring, sampled between the joints.
+TEST(ContourRegionAbove, IsTheUpperBandOfContourBands) {
+  const OneBasedMatrix<double> values =
+      sampled(9, 7, [](double x, double y) { return (x - 3) * (y - 4) + 0.3 * x * x; });
+  for (const double level : {-4.0, 0.0, 2.5, 9.0}) {
+    ContourLevels levels;
+    levels.levels = {-20, level, 40};
+    const auto bands = contourBands(values, levels, 3);
+    const auto region = contourRegionAbove(values, -20, level, 40, 3);
+    ASSERT_EQ(region.size(), bands[1].size()) << "level " << level;
+    for (std::size_t k = 0; k < region.size(); ++k) {
+      ASSERT_EQ(region[k].size(), bands[1][k].size());
+      for (std::size_t i = 0; i < region[k].size(); ++i) {
+        EXPECT_EQ(region[k][i].x, bands[1][k][i].x);
+        EXPECT_EQ(region[k][i].y, bands[1][k][i].y);
+      }
+    }
+  }
+}
+
 // One plate with +1, -1 at opposite corners: the level 0 meets the sides in
 // four points. The two bands must tile the plate without overlap, and as
 // the field is odd under a mirror, each takes half of it. (Odd sample counts

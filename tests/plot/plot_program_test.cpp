@@ -56,13 +56,13 @@ TEST(PlotCommandLine, MisuseHelpAndVersion) {
   const Case cases[] = {
       {{}, 64, "", "no input data file given"},
       {{"a.dat", "b.dat"}, 64, "", "only one input data file"},
-      {{"a.dat", "-o"}, 64, "", "option -o needs a folder"},
+      {{"a.dat", "-o"}, 64, "", "option '--output' needs a value (DIR)"},
       {{"a.dat", "-o", "x", "-o", "y"}, 64, "", "only one output folder"},
       {{"a.dat", "--colour"}, 64, "", "unknown option '--colour'"},
       {{"a.dat", "--output="}, 64, "", "the output folder name is empty"},
       {{"a.dat", "-ox", "--output=y"}, 64, "", "only one output folder"},
       {{"--output=/no/such/x", "-oz"}, 64, "", "only one output folder"},
-      {{"--help"}, 0, "Usage: slab-plot INPUT.dat [-o DIR]", ""},
+      {{"--help"}, 0, "Usage: slab-plot INPUT [OPTION]...", ""},
       {{"a.dat", "-h"}, 0, "Exit status: 0 done", ""},
       {{"--version"}, 0, "slab-plot ", ""},
       {{"/no/such/folder/slab.dat"},
@@ -273,6 +273,20 @@ TEST(PlotExamples, PicturesParseAndMarkTheExtremesTheReportPrints) {
       }
     }
   }
+}
+
+// The picture the README shows is what slab-plot draws today: a change to
+// the drawing shows up here, and the example is then drawn anew with
+// SOURCE_DATE_EPOCH=1700000000 build/slab-plot examples/office-bay.dat -o examples.
+TEST(PlotExamples, CommittedPictureIsWhatSlabPlotDraws) {
+  const fs::path committed = kExamples / "office-bay-case1.svg";
+  ASSERT_TRUE(fs::exists(committed));
+  std::string drawn;
+  analyseForPictures("examples/office-bay.dat", testing::slurp(kExamples / "office-bay.dat"),
+                     "11-14-2023", [&](const SlabPicture& picture) {
+                       if (picture.loadCaseNumber == 1) drawn = drawSlabPicture(picture);
+                     });
+  EXPECT_TRUE(drawn == testing::slurp(committed)) << "examples/office-bay-case1.svg is stale";
 }
 
 // A browser draws the picture: the screenshot has the page's size and far

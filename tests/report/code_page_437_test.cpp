@@ -50,5 +50,15 @@ TEST(CodePage437, TheUpperHalfIsOneToOne) {
   EXPECT_EQ(seen.size(), 128u);
 }
 
+// A file written as UTF-8 keeps its text; anything else is code page 437.
+TEST(CodePage437, InputTextIsUtf8WhenItIsValidElseCodePage437) {
+  EXPECT_EQ(inputTextToUtf8("PLAIN SLAB"), "PLAIN SLAB");
+  EXPECT_EQ(inputTextToUtf8("B\u00DCRO 5\u00B0"), "B\u00DCRO 5\u00B0");
+  EXPECT_EQ(inputTextToUtf8("B\x9ARO"), "B\u00DCRO");
+  EXPECT_EQ(inputTextToUtf8("\xC3"), "\u251C");                      // a UTF-8 lead byte alone
+  EXPECT_EQ(inputTextToUtf8("\xC0\xAF"), "\u2514\u00BB");            // overlong form
+  EXPECT_EQ(inputTextToUtf8("\xED\xA0\x80"), "\u03C6\u00E1\u00C7");  // a surrogate
+}
+
 }  // namespace
 }  // namespace slab

@@ -131,7 +131,10 @@ std::string roundedFromExpansion(double magnitude, int decimals) {
       ++digits[i - 1];
     }
   }
-  if (decimals > 0) digits.insert(digits.size() - decimals, ".");
+  if (decimals > 0) {
+    const std::size_t whole = digits.size() - static_cast<std::size_t>(decimals);
+    return digits.substr(0, whole) + '.' + digits.substr(whole);
+  }
   return digits;
 }
 

@@ -13,6 +13,7 @@
 #include "report/control_strings.h"
 #include "report/dialogue.h"
 #include "report/report_writer.h"
+#include "results/dialogue_questions.h"
 #include "results/plate_moments.h"
 #include "results/solved_slab.h"
 #include "supports/edge_restraints.h"
@@ -286,6 +287,38 @@ TEST(PrintMomentTable, NotesHeadingsAndOneRowPerJointInRowsOfJoints) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace slab
+
+namespace slab {
+namespace {
+
+TEST(ReportResults, SectionOrientationsThatPrintNoRowsAreWarnedOfAndChangeNothing) {
+  const std::vector<std::string> answers = {"Y", "S",   "3",   "Column", "1",   "1,2", "RWO",
+                                            "1", "1,2", "ROW", "1",      "1,2", "N"};
+  SlabModel plain = labelledSlab(2, 2);
+  const ResultsRun unwarned = runResults(plain, answers);
+
+  SlabModel model = labelledSlab(2, 2);
+  ScriptedConsole console(answers);
+  StringSink sink;
+  ReportWriter report(sink);
+  Dialogue dialogue(console, &report);
+  Warnings warnings;
+  DialogueQuestions questions(dialogue, &warnings);
+  reportResults(model, questions, report, 2, "SNOW LOAD");
+
+  EXPECT_EQ(console.screen, unwarned.screen);
+  EXPECT_EQ(sink.text, unwarned.report);
+  ASSERT_EQ(warnings.list().size(), 2u);
+  EXPECT_EQ(warningLine(warnings.list()[0], "slab"),
+            "slab: warning: the section orientation is 'Column', not ROW or COLUMN: its table "
+            "will have no rows (did you mean COLUMN?)");
+  EXPECT_EQ(warningLine(warnings.list()[1], "slab"),
+            "slab: warning: the section orientation is 'RWO', not ROW or COLUMN: its table will "
+            "have no rows");
 }
 
 }  // namespace

@@ -331,3 +331,37 @@ TEST_F(PseudoTerminal, EndOfInputAtALinePromptStopsWithStatusOne) {
 
 }  // namespace
 }  // namespace slab::testing
+
+namespace slab::testing {
+namespace {
+
+// Warnings go to standard error as a load case is read, which on a terminal
+// is the screen its heading is about to clear: they are shown again under
+// the heading, where the user reads them before the first question.
+TEST_F(PseudoTerminal, LoadCaseWarningsStayInViewAfterTheScreenIsCleared) {
+  writeFile(folder_ / "warn.dat",
+            "WARNED\nON A TERMINAL\n3, 5, 3, 5, 6, 3000, 0.15, 1\n1, 1, 1, 1\n\"CASE\"\n"
+            "0.1, 0, 1\nrow, 2, 1, 3, 1\n");
+  TerminalRun run(folder_);
+  ASSERT_TRUE(run.started());
+  std::size_t at = answerStartUp(run, "warn.dat");
+  ASSERT_NE(at, kNotFound) << run.screen();
+  run.type("n");
+  const std::string warning =
+      "warn.dat:7: warning: the line load orientation is 'row', not ROW or COLUMN: it adds no "
+      "load (did you mean ROW?)\r\n";
+  ASSERT_NE(at = run.waitFor("\x1b[2J\x1b[H\r\n     LOAD CASE #  1 CASE\r\n\r\n" + warning +
+                                 "DO YOU WISH TO PRINT NODAL DISPLACEMENTS (Y/N)\r\n",
+                             at),
+            kNotFound)
+      << run.screen().substr(at);
+  run.type("N");
+  ASSERT_NE(at = run.waitFor("      DO YOU WISH TO PRINT JOINT MOMENTS (Y/N)\r\n", at), kNotFound);
+  run.type("n");
+  const int status = run.waitForEnd();
+  ASSERT_TRUE(WIFEXITED(status)) << run.screen();
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace slab::testing

@@ -18,7 +18,11 @@
 //   point load P:    w = alpha P a^2 / D,   M = beta P
 // The moment is the one the report prints for the centre joint: that joint
 // lies in the left half of its row, so it is taken at the lower left corner
-// of the plate above and to the right of it.
+// of the plate above and to the right of it. Beside it stand the smoothed
+// moments (the mean of the corners of every plate at the joint), at the
+// centre and at two points off it where the plates around a joint differ:
+// Q1 a quarter of the short span in from the left edge on the centre line
+// (MX, MY), Q2 a quarter of both spans in from the lower left corner (MXY).
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +32,7 @@
 #include <vector>
 
 #include "app/analysis.h"
+#include "design/case_results.h"
 #include "loads/load_vector.h"
 #include "model/grid_model.h"
 #include "model/load_records.h"
@@ -54,8 +59,15 @@ struct Slab {
   int plates;  // plates across the short span
 };
 
+// The moment coefficients at a joint as the report prints them and smoothed.
+struct JointBetas {
+  double x = 0, y = 0, xy = 0;
+  double smoothedX = 0, smoothedY = 0, smoothedXY = 0;
+};
+
 struct SlabValues {
   double alpha = 0, betaX = 0, betaY = 0;
+  JointBetas centre, q1, q2;
 };
 
 struct SlabResult {
@@ -80,7 +92,14 @@ SlabModel buildSlab(const Slab& slab) {
   return model;
 }
 
-// Deflection and report moments at the centre joint, as coefficients.
+JointBetas betasAt(const SlabModel& model, int row, int column, double scale) {
+  const JointMoments m = momentsAtJoint(model, row, column);
+  const JointMoments s = smoothedMomentsAtJoint(model, row, column);
+  return {m.mx / scale, m.my / scale, m.mxy / scale, s.mx / scale, s.my / scale, s.mxy / scale};
+}
+
+// Deflection and report moments at the centre joint, as coefficients, and
+// the report's and the smoothed moments there and at Q1 and Q2.
 SlabValues centreValues(const SlabModel& model, double load, double loadPower) {
   const int row = (model.horizontalLineCount + 1) / 2;
   const int column = (model.verticalLineCount + 1) / 2;
@@ -91,7 +110,13 @@ SlabValues centreValues(const SlabModel& model, double load, double loadPower) {
   const JointMoments moments = momentsAtJoint(model, row, column);
   // load * a^loadPower: q a^2 for a uniform load, P for a point load.
   const double scale = load * std::pow(a, loadPower);
-  return {w * d / (scale * a * a), moments.mx / scale, moments.my / scale};
+  SlabValues v{w * d / (scale * a * a), moments.mx / scale, moments.my / scale, {}, {}, {}};
+  const int quarterColumn = (model.verticalLineCount - 1) / 4 + 1;
+  const int quarterRow = (model.horizontalLineCount - 1) / 4 + 1;
+  v.centre = betasAt(model, row, column, scale);
+  v.q1 = betasAt(model, row, quarterColumn, scale);
+  v.q2 = betasAt(model, quarterRow, quarterColumn, scale);
+  return v;
 }
 
 SlabResult analyse(const Slab& slab) {
@@ -131,6 +156,7 @@ std::string edgesName(int edge) { return edge == kPinned ? "pinned" : "fixed"; }
 struct Series {
   int edge, aspect;
   plate_theory::CentreValues uniform, point;
+  plate_theory::PointValues uniformQ1, uniformQ2, pointQ1;
   std::vector<Slab> slabs;
   std::vector<SlabResult> results;
 };
@@ -139,6 +165,10 @@ struct Series {
 // span); --check holds the analysis to it.
 constexpr double kClaimedDeflectionPercent = 0.1;
 constexpr double kClaimedMomentPercent = 0.1;
+// And for the smoothed moments off the centre under a uniform load: the
+// twisting moment at Q2 and the bending moments at Q1.
+constexpr double kClaimedSmoothedTwistPercent = 0.1;
+constexpr double kClaimedSmoothedBendingPercent = 0.25;
 
 void printCompared(double value, double reference) {
   std::printf(" %.6f | %.6f | %+.2f%% |", value, reference, percentError(value, reference));
@@ -165,15 +195,29 @@ int main(int argc, char** argv) {
   std::vector<Series> allSeries;
   for (int edge : {int(kPinned), int(kFixed)}) {
     for (int aspect : {1, 2}) {
-      Series series{edge, aspect, {}, {}, {}, {}};
+      Series series{edge, aspect, {}, {}, {}, {}, {}, {}, {}};
+      // Q1 and Q2 from the centre, in short spans.
+      const double q1x = -0.25, q1y = 0, q2x = -0.25, q2y = -0.25 * aspect;
       if (edge == kPinned) {
         series.uniform =
             plate_theory::simplySupported(Load::kUniform, aspect, kPoisson, kNavierTerms);
         series.point =
             plate_theory::simplySupported(Load::kCentralPoint, aspect, kPoisson, kNavierTerms);
+        series.uniformQ1 = plate_theory::simplySupportedAt(Load::kUniform, aspect, kPoisson,
+                                                           kNavierTerms, q1x, q1y);
+        series.uniformQ2 = plate_theory::simplySupportedAt(Load::kUniform, aspect, kPoisson,
+                                                           kNavierTerms, q2x, q2y);
+        series.pointQ1 = plate_theory::simplySupportedAt(Load::kCentralPoint, aspect, kPoisson,
+                                                         kNavierTerms, q1x, q1y);
       } else {
         series.uniform = plate_theory::clamped(Load::kUniform, aspect, kPoisson, kEdgeTerms);
         series.point = plate_theory::clamped(Load::kCentralPoint, aspect, kPoisson, kEdgeTerms);
+        series.uniformQ1 =
+            plate_theory::clampedAt(Load::kUniform, aspect, kPoisson, kEdgeTerms, q1x, q1y);
+        series.uniformQ2 =
+            plate_theory::clampedAt(Load::kUniform, aspect, kPoisson, kEdgeTerms, q2x, q2y);
+        series.pointQ1 =
+            plate_theory::clampedAt(Load::kCentralPoint, aspect, kPoisson, kEdgeTerms, q1x, q1y);
       }
       for (int plates : platesAcross) {
         series.slabs.push_back({edge, aspect, plates});
@@ -235,6 +279,60 @@ int main(int argc, char** argv) {
                 order([](const SlabResult& r) { return r.point.alpha; }, s.point.alpha));
   }
 
+  // The smoothed moments beside the report's. At the centre the plates
+  // around the joint are mirror images of each other, so the two agree
+  // there; off the centre they differ.
+  double centreDifference = 0;
+  for (const Series& s : allSeries) {
+    for (const SlabResult& r : s.results) {
+      for (const SlabValues* v : {&r.uniform, &r.point}) {
+        centreDifference = std::max({centreDifference, std::abs(v->centre.smoothedX - v->centre.x),
+                                     std::abs(v->centre.smoothedY - v->centre.y)});
+      }
+    }
+  }
+  std::printf(
+      "\nSmoothed moments (the mean of the plates at the joint) beside the report's."
+      " At the centre they agree by symmetry (largest difference %.1e). Off the centre:"
+      " Q1 a quarter of the short span in from the left edge on the centre line,"
+      " Q2 a quarter of both spans in from the lower left corner.\n\n",
+      centreDifference);
+  auto printPair = [](double report, double smoothed, double reference) {
+    std::printf(" %+.2f%% | %+.2f%% |", percentError(report, reference),
+                percentError(smoothed, reference));
+  };
+  std::printf(
+      "| load | edges | b/a | grid | beta x Q1 | report | smoothed | beta y Q1 | report |"
+      " smoothed | beta xy Q2 | report | smoothed |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  for (const char* load : {"uniform", "point"}) {
+    const bool uniform = std::strcmp(load, "uniform") == 0;
+    for (const Series& s : allSeries) {
+      const plate_theory::PointValues& q1 = uniform ? s.uniformQ1 : s.pointQ1;
+      for (std::size_t i = 0; i < s.slabs.size(); ++i) {
+        const SlabValues& v = uniform ? s.results[i].uniform : s.results[i].point;
+        std::printf("| %s | %s | %d | %s | %.6f |", load, edgesName(s.edge).c_str(), s.aspect,
+                    grid(s.slabs[i]).c_str(), q1.betaX);
+        // Under the point load of a fixed slab MX changes sign close to
+        // Q1, where a percentage says nothing.
+        if (std::abs(q1.betaX) > 1e-3) {
+          printPair(v.q1.x, v.q1.smoothedX, q1.betaX);
+        } else {
+          std::printf(" %.6f | %.6f |", v.q1.x, v.q1.smoothedX);
+        }
+        std::printf(" %.6f |", q1.betaY);
+        printPair(v.q1.y, v.q1.smoothedY, q1.betaY);
+        if (uniform) {
+          std::printf(" %.6f |", s.uniformQ2.betaXY);
+          printPair(v.q2.xy, v.q2.smoothedXY, s.uniformQ2.betaXY);
+        } else {
+          std::printf(" | | |");
+        }
+        std::printf("\n");
+      }
+    }
+  }
+
   std::printf("\nCoarsest grid with every compared value within 1%%:\n\n");
   for (const Series& s : allSeries) {
     std::string found = "none of these";
@@ -273,8 +371,10 @@ int main(int argc, char** argv) {
 
   std::printf(
       "\nThe finest grid agrees with the theory within %.2f%% (deflections) and %.2f%%"
-      " (moments under a uniform load).\n",
-      kClaimedDeflectionPercent, kClaimedMomentPercent);
+      " (moments under a uniform load); its smoothed moments off the centre within %.2f%%"
+      " (twist at Q2) and %.2f%% (bending at Q1).\n",
+      kClaimedDeflectionPercent, kClaimedMomentPercent, kClaimedSmoothedTwistPercent,
+      kClaimedSmoothedBendingPercent);
   if (!check) return 0;
 
   int misses = 0;
@@ -291,6 +391,12 @@ int main(int argc, char** argv) {
     expectWithin("alpha, point", r.point.alpha, s.point.alpha, kClaimedDeflectionPercent);
     expectWithin("beta x, uniform", r.uniform.betaX, *s.uniform.betaX, kClaimedMomentPercent);
     expectWithin("beta y, uniform", r.uniform.betaY, *s.uniform.betaY, kClaimedMomentPercent);
+    expectWithin("smoothed beta xy at Q2, uniform", r.uniform.q2.smoothedXY, s.uniformQ2.betaXY,
+                 kClaimedSmoothedTwistPercent);
+    expectWithin("smoothed beta x at Q1, uniform", r.uniform.q1.smoothedX, s.uniformQ1.betaX,
+                 kClaimedSmoothedBendingPercent);
+    expectWithin("smoothed beta y at Q1, uniform", r.uniform.q1.smoothedY, s.uniformQ1.betaY,
+                 kClaimedSmoothedBendingPercent);
   }
   std::printf("check: %s\n",
               misses == 0 ? "every value of the finest grids within its claim" : "FAILED");

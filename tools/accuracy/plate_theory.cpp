@@ -116,7 +116,11 @@ CentreValues simplySupported(Load load, double aspect, double nu, int lastTerm) 
 //   -(4 / (b D)) sum_m E_m lm mn sin(m pi/2) sin(n pi/2) / (lm^2 + mn^2)^2.
 // The F plate is the same with x and y exchanged. The unknown E and F make
 // every edge slope of the sum zero, term by term.
-CentreValues clamped(Load load, double aspect, double nu, int edgeTerms) {
+namespace {
+
+// The edge moments E_m (first `edgeTerms`) and F_n (the rest) that clamp
+// the simply supported plate.
+std::vector<double> clampingMoments(Load load, double aspect, int edgeTerms) {
   const NavierPlate plate{load, 1.0, aspect};
   const double a = plate.a, b = plate.b;
   const std::size_t k = static_cast<std::size_t>(edgeTerms);
@@ -148,7 +152,30 @@ CentreValues clamped(Load load, double aspect, double nu, int edgeTerms) {
     }
     rhs[row] = -plate.slopeAtRightEdge(n, kSlopeTerms);
   }
-  const std::vector<double> moments = solve(std::move(matrix), std::move(rhs));
+  return solve(std::move(matrix), std::move(rhs));
+}
+
+// cosh(k y) / cosh(k h) for |y| <= h, without overflow for large k.
+double coshRatio(double k, double y, double h) {
+  const double u = std::abs(k * y), v = k * h;
+  return std::exp(u - v) * (1 + std::exp(-2 * u)) / (1 + std::exp(-2 * v));
+}
+
+// sinh(k y) / cosh(k h) alike.
+double sinhRatio(double k, double y, double h) {
+  const double u = std::abs(k * y), v = k * h;
+  const double r = std::exp(u - v) * (1 - std::exp(-2 * u)) / (1 + std::exp(-2 * v));
+  return y < 0 ? -r : r;
+}
+
+}  // namespace
+
+CentreValues clamped(Load load, double aspect, double nu, int edgeTerms) {
+  const NavierPlate plate{load, 1.0, aspect};
+  const double a = plate.a, b = plate.b;
+  const std::size_t k = static_cast<std::size_t>(edgeTerms);
+  auto oddTerm = [](std::size_t i) { return static_cast<int>(2 * i + 1); };
+  const std::vector<double> moments = clampingMoments(load, aspect, edgeTerms);
 
   CentreValues values = simplySupported(load, aspect, nu, 4001);
   double mx = 0, my = 0, edge = 0;
@@ -180,6 +207,63 @@ CentreValues clamped(Load load, double aspect, double nu, int edgeTerms) {
     values.betaY = *values.betaY + my;
   }
   return values;
+}
+
+PointValues simplySupportedAt(Load load, double aspect, double nu, int lastTerm, double x,
+                              double y) {
+  const NavierPlate plate{load, 1.0, aspect};
+  PointValues v;
+  for (int m = 1; m <= lastTerm; m += 2) {
+    const double l = plate.lambda(m);
+    const double cx = std::cos(l * x), sx = std::sin(l * x);
+    for (int n = 1; n <= lastTerm; n += 2) {
+      const double c = plate.coefficient(m, n);
+      const double mu = plate.mu(n);
+      const double cy = std::cos(mu * y), sy = std::sin(mu * y);
+      v.alpha += c * cx * cy;
+      v.betaX += c * (l * l + nu * mu * mu) * cx * cy;
+      v.betaY += c * (mu * mu + nu * l * l) * cx * cy;
+      // w_xy = c l mu sin(l x) sin(mu y)
+      v.betaXY -= (1 - nu) * c * l * mu * sx * sy;
+    }
+  }
+  return v;
+}
+
+PointValues clampedAt(Load load, double aspect, double nu, int edgeTerms, double x, double y) {
+  const NavierPlate plate{load, 1.0, aspect};
+  const double a = plate.a, b = plate.b;
+  const std::size_t k = static_cast<std::size_t>(edgeTerms);
+  auto oddTerm = [](std::size_t i) { return static_cast<int>(2 * i + 1); };
+  const std::vector<double> moments = clampingMoments(load, aspect, edgeTerms);
+
+  PointValues v = simplySupportedAt(load, aspect, nu, 4001, x, y);
+  // Each edge plate: w = cos(l s) f(t), f = A cosh(l t) + B l t sinh(l t),
+  // with s along the loaded edges and t across them; the coefficients are
+  // carried divided by cosh(l h), h the half span across.
+  auto addEdgePlate = [&](double coefficient, double l, double s, double t, double h, bool alongX) {
+    const double bm = l * h;
+    const double bScaled = -coefficient / (2 * l * l);  // B cosh(bm)
+    const double aScaled = -bScaled * bm * std::tanh(bm);
+    const double ch = coshRatio(l, t, h), sh = sinhRatio(l, t, h);
+    const double f = aScaled * ch + bScaled * l * t * sh;
+    const double f1 = aScaled * l * sh + bScaled * l * (sh + l * t * ch);
+    const double f2 = aScaled * l * l * ch + bScaled * l * l * (2 * ch + l * t * sh);
+    const double cs = std::cos(l * s), ss = std::sin(l * s);
+    const double wss = -l * l * cs * f, wtt = cs * f2, wst = -l * ss * f1;
+    v.alpha += cs * f;
+    const double wxx = alongX ? wss : wtt, wyy = alongX ? wtt : wss;
+    v.betaX -= wxx + nu * wyy;
+    v.betaY -= wyy + nu * wxx;
+    v.betaXY -= (1 - nu) * wst;
+  };
+  for (std::size_t i = 0; i < k; ++i) {
+    addEdgePlate(moments[i], plate.lambda(oddTerm(i)), x, y, b / 2, true);
+  }
+  for (std::size_t j = 0; j < k; ++j) {
+    addEdgePlate(moments[k + j], plate.mu(oddTerm(j)), y, x, a / 2, false);
+  }
+  return v;
 }
 
 }  // namespace slab::accuracy::plate_theory

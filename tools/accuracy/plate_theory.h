@@ -26,4 +26,16 @@ CentreValues simplySupported(Load load, double aspect, double nu, int lastTerm);
 // `edgeTerms` odd terms in each of the two edge-moment series.
 CentreValues clamped(Load load, double aspect, double nu, int edgeTerms);
 
+// Deflection, bending and twisting moments at a point (x, y) measured from
+// the centre in spans (|x| <= 1/2, |y| <= aspect/2), away from a point load:
+// w = alpha q a^4 / D (alpha P a^2 / D), M = beta q a^2 (beta P), with the
+// signs of the program (x to the right, y up, deflection and sagging
+// moments positive, M_xy = -D (1 - nu) w_xy).
+struct PointValues {
+  double alpha = 0, betaX = 0, betaY = 0, betaXY = 0;
+};
+PointValues simplySupportedAt(Load load, double aspect, double nu, int lastTerm, double x,
+                              double y);
+PointValues clampedAt(Load load, double aspect, double nu, int edgeTerms, double x, double y);
+
 }  // namespace slab::accuracy::plate_theory

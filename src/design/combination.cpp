@@ -1,0 +1,283 @@
+#include "design/combination.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "cli/command_line.h"
+
+namespace slab {
+
+namespace {
+
+std::string lowerCased(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// 'text' with its quotes, to name a piece of the command line.
+std::string quoted(std::string_view text) {
+  std::string q(1, '\'');
+  q.append(text);
+  q.push_back('\'');
+  return q;
+}
+
+[[noreturn]] void refuse(std::string_view text, const std::string& why) {
+  throw cli::UsageError("--combine " + quoted(text) + ": " + why);
+}
+
+void checkName(std::string_view text, std::string_view name) {
+  if (name.empty()) refuse(text, "the combination needs a name before '='");
+  if (!isLetter(name.front())) refuse(text, "the combination name must start with a letter");
+  for (const char c : name) {
+    if (!isLetter(c) && !isDigit(c) && c != '_' && c != '-' && c != '.') {
+      refuse(text, "the combination name may hold only letters, digits, '_', '-' and '.'");
+    }
+  }
+  if (name.size() > 64) refuse(text, "the combination name is longer than 64 characters");
+  const std::string lower = lowerCased(name);
+  const bool caseLike = lower.size() > 4 && lower.starts_with("case") &&
+                        lower.find_first_not_of("0123456789", 4) == std::string::npos;
+  if (caseLike || lower == "envelope" || lower.ends_with("-design")) {
+    refuse(text, "the name " + quoted(name) +
+                     " is kept for the files of the load cases and the envelope");
+  }
+}
+
+// Reads an expression of factored load cases, left to right.
+class ExpressionReader {
+ public:
+  ExpressionReader(std::string_view text, std::string_view expression)
+      : text_(text), expression_(expression) {}
+
+  std::vector<CombinationTerm> terms() {
+    std::vector<CombinationTerm> terms;
+    skipBlanks();
+    if (atEnd()) refuse(text_, "the combination has no load cases after '='");
+    double sign = 1;
+    if (peek() == '+' || peek() == '-') {
+      sign = take() == '-' ? -1 : 1;
+      skipBlanks();
+    }
+    for (;;) {
+      CombinationTerm term = readTerm();
+      term.factor = sign * term.factor;
+      for (const CombinationTerm& earlier : terms) {
+        if (earlier.loadCase == term.loadCase) {
+          refuse(text_, "load case " + std::to_string(term.loadCase) +
+                            " appears more than once; give it one factor");
+        }
+      }
+      terms.push_back(term);
+      skipBlanks();
+      if (atEnd()) return terms;
+      const char op = take();
+      if (op != '+' && op != '-') expected("'+', '-' or the end", position_ - 1);
+      sign = op == '-' ? -1 : 1;
+      skipBlanks();
+    }
+  }
+
+ private:
+  bool atEnd() const { return position_ >= expression_.size(); }
+  char peek() const { return expression_[position_]; }
+  char take() { return expression_[position_++]; }
+  void skipBlanks() {
+    while (!atEnd() && (peek() == ' ' || peek() == '\t')) ++position_;
+  }
+
+  [[noreturn]] void expected(const std::string& what, std::size_t at) {
+    if (at >= expression_.size()) refuse(text_, "expected " + what + " at the end");
+    refuse(text_, "expected " + what + " at " + quoted(expression_.substr(at)));
+  }
+
+  // FACTOR*CASE or a bare CASE. A number is digits with an optional point
+  // and decimals, or a point and decimals, then an optional exponent.
+  CombinationTerm readTerm() {
+    const std::size_t start = position_;
+    std::size_t end = start;
+    auto digitsFrom = [&](std::size_t at) {
+      while (at < expression_.size() && isDigit(expression_[at])) ++at;
+      return at;
+    };
+    end = digitsFrom(end);
+    const bool integerPart = end > start;
+    bool plainInteger = integerPart;
+    if (end < expression_.size() && expression_[end] == '.') {
+      const std::size_t decimals = digitsFrom(end + 1);
+      if (!integerPart && decimals == end + 1) expected("a factor or a load case number", start);
+      end = decimals;
+      plainInteger = false;
+    } else if (!integerPart) {
+      expected("a factor or a load case number", start);
+    }
+    if (end < expression_.size() && (expression_[end] == 'e' || expression_[end] == 'E')) {
+      std::size_t exponent = end + 1;
+      if (exponent < expression_.size() &&
+          (expression_[exponent] == '+' || expression_[exponent] == '-')) {
+        ++exponent;
+      }
+      const std::size_t exponentEnd = digitsFrom(exponent);
+      if (exponentEnd == exponent) expected("the digits of an exponent", exponent);
+      end = exponentEnd;
+      plainInteger = false;
+    }
+    const std::string_view number = expression_.substr(start, end - start);
+    position_ = end;
+    skipBlanks();
+
+    if (!atEnd() && peek() == '*') {
+      ++position_;
+      skipBlanks();
+      CombinationTerm term;
+      term.factor = readFactor(number);
+      term.loadCase = readCaseNumber();
+      return term;
+    }
+    if (!plainInteger) expected("'*' and a load case number after the factor", position_);
+    CombinationTerm term;
+    term.factor = 1;
+    term.loadCase = caseNumberOf(number);
+    return term;
+  }
+
+  double readFactor(std::string_view number) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
+      refuse(text_, "the factor " + quoted(number) + " is out of range");
+    }
+    return value;
+  }
+
+  int readCaseNumber() {
+    const std::size_t start = position_;
+    while (!atEnd() && isDigit(peek())) ++position_;
+    if (position_ == start) expected("a load case number", start);
+    return caseNumberOf(expression_.substr(start, position_ - start));
+  }
+
+  int caseNumberOf(std::string_view digits) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value < 1) {
+      refuse(text_, quoted(digits) + " is not a load case number");
+    }
+    return value;
+  }
+
+  std::string_view text_;
+  std::string_view expression_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace
+
+Combination parseCombination(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    refuse(text, "expected NAME=EXPR, for example ULS=1.2*1+1.6*2");
+  }
+  Combination combination;
+  const std::string_view name = text.substr(0, equals);
+  checkName(text, name);
+  combination.name = std::string(name);
+  combination.expression = std::string(text.substr(equals + 1));
+  combination.terms = ExpressionReader(text, text.substr(equals + 1)).terms();
+  return combination;
+}
+
+std::vector<Combination> parseCombinations(const std::vector<std::string>& texts) {
+  std::vector<Combination> combinations;
+  for (const std::string& text : texts) {
+    Combination combination = parseCombination(text);
+    for (const Combination& earlier : combinations) {
+      if (lowerCased(earlier.name) == lowerCased(combination.name)) {
+        refuse(text, "the combination name " + quoted(combination.name) + " is given twice");
+      }
+    }
+    combinations.push_back(std::move(combination));
+  }
+  return combinations;
+}
+
+void checkCombinationCases(const std::vector<Combination>& combinations, int loadCaseCount,
+                           const std::string& fileName) {
+  for (const Combination& combination : combinations) {
+    for (const CombinationTerm& term : combination.terms) {
+      if (term.loadCase > loadCaseCount) {
+        const std::string has = loadCaseCount < 1 ? "has no load case"
+                                : loadCaseCount == 1
+                                    ? "has only load case 1"
+                                    : "has load cases 1 to " + std::to_string(loadCaseCount);
+        refuse(combination.name + "=" + combination.expression,
+               "there is no load case " + std::to_string(term.loadCase) + ": " + quoted(fileName) +
+                   " " + has);
+      }
+    }
+  }
+}
+
+namespace {
+
+// value = sum of factor * the case's value, term by term from zero.
+template <class Get>
+double superpose(const Combination& combination, const std::vector<CaseResults>& cases, Get get) {
+  double sum = 0;
+  for (const CombinationTerm& term : combination.terms) {
+    sum = sum + term.factor * get(cases.at(static_cast<std::size_t>(term.loadCase - 1)));
+  }
+  return sum;
+}
+
+}  // namespace
+
+CaseResults combineResults(const Combination& combination, const std::vector<CaseResults>& cases) {
+  CaseResults combined;
+  combined.name = combination.name;
+  combined.number = 0;
+  combined.title = combination.expression;
+  combined.appliedLoad =
+      superpose(combination, cases, [](const CaseResults& c) { return c.appliedLoad; });
+  combined.sumOfReactions =
+      superpose(combination, cases, [](const CaseResults& c) { return c.sumOfReactions; });
+
+  const CaseResults& first =
+      cases.at(static_cast<std::size_t>(combination.terms.front().loadCase - 1));
+  combined.joints.reserve(first.joints.size());
+  for (std::size_t k = 0; k < first.joints.size(); ++k) {
+    auto at = [k](const CaseResults& c) -> const JointResult& { return c.joints[k]; };
+    auto sum = [&](auto get) {
+      return superpose(combination, cases, [&](const CaseResults& c) { return get(at(c)); });
+    };
+    JointResult j;
+    j.joint = first.joints[k].joint;
+    j.row = first.joints[k].row;
+    j.column = first.joints[k].column;
+    j.thetaX = sum([](const JointResult& r) { return r.thetaX; });
+    j.thetaY = sum([](const JointResult& r) { return r.thetaY; });
+    j.deflZ = sum([](const JointResult& r) { return r.deflZ; });
+    j.moments.mx = sum([](const JointResult& r) { return r.moments.mx; });
+    j.moments.my = sum([](const JointResult& r) { return r.moments.my; });
+    j.moments.mxy = sum([](const JointResult& r) { return r.moments.mxy; });
+    j.smoothed.mx = sum([](const JointResult& r) { return r.smoothed.mx; });
+    j.smoothed.my = sum([](const JointResult& r) { return r.smoothed.my; });
+    j.smoothed.mxy = sum([](const JointResult& r) { return r.smoothed.mxy; });
+    // Every case of one slab has the same restraints, so a reaction is
+    // there in all of them or in none.
+    if (first.joints[k].rmx) j.rmx = sum([](const JointResult& r) { return *r.rmx; });
+    if (first.joints[k].rmy) j.rmy = sum([](const JointResult& r) { return *r.rmy; });
+    if (first.joints[k].rz) j.rz = sum([](const JointResult& r) { return *r.rz; });
+    j.design = woodArmer(j.smoothed.mx, j.smoothed.my, j.smoothed.mxy);
+    combined.joints.push_back(j);
+  }
+  return combined;
+}
+
+}  // namespace slab

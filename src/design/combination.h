@@ -1,0 +1,48 @@
+// Load combinations: a name and a sum of factored load cases, as given on
+// the command line ("ULS=1.2*1+1.6*2", "UPLIFT=0.9*1-1.0*3"), and their
+// results by linear superposition of the cases' displacements, moments and
+// reactions. The analysis is linear, so a combination is exactly what the
+// factored loads together would give, to rounding.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/case_results.h"
+
+namespace slab {
+
+struct CombinationTerm {
+  int loadCase = 0;
+  double factor = 0;
+};
+
+struct Combination {
+  std::string name;
+  std::string expression;  // the text after '=', as given
+  std::vector<CombinationTerm> terms;
+};
+
+// One NAME=EXPR. EXPR is a sum of FACTOR*CASE terms joined by '+' or '-'
+// (a bare CASE has the factor 1; a leading sign is allowed; blanks around
+// the signs are ignored). NAME starts with a letter and holds letters,
+// digits, '_', '-' and '.', since it becomes part of file names; "caseN",
+// "envelope" and names ending in "-design" would collide with the files of
+// the cases and the envelope and are refused. Throws cli::UsageError naming
+// the text and what is wrong.
+Combination parseCombination(std::string_view text);
+// Every --combine in order; a name given twice (letter case aside, as file
+// systems may ignore it) is a usage error.
+std::vector<Combination> parseCombinations(const std::vector<std::string>& texts);
+// Throws cli::UsageError when a combination names a load case the input
+// data file (`fileName`) does not have.
+void checkCombinationCases(const std::vector<Combination>& combinations, int loadCaseCount,
+                           const std::string& fileName);
+
+// The combination's results from those of the load cases (cases[k - 1] is
+// load case k): every value factored and summed term by term in the order
+// written; the design moments are those of the combined smoothed moments.
+CaseResults combineResults(const Combination& combination, const std::vector<CaseResults>& cases);
+
+}  // namespace slab

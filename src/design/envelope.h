@@ -1,0 +1,43 @@
+// The envelope of a set of results (every load case and every combination of
+// a run): per joint the largest and smallest deflection and moments and the
+// governing reinforcement design moments, each with the case or combination
+// that gives it. On a tie the first in the set governs (load cases in order,
+// then combinations in the order given).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "design/case_results.h"
+
+namespace slab {
+
+struct Governed {
+  double value = 0;
+  int source = 0;  // index into Envelope::sources
+};
+
+struct JointEnvelope {
+  int joint = 0;
+  int row = 0;
+  int column = 0;
+  Governed maxDeflZ, minDeflZ;
+  Governed maxMX, minMX;  // the moments the report prints
+  Governed maxMY, minMY;
+  Governed maxBottomX, maxBottomY;  // design moments, >= 0
+  Governed minTopX, minTopY;        // design moments, <= 0
+};
+
+struct Envelope {
+  std::vector<std::string> sources;   // names of the cases and combinations, in order
+  std::vector<JointEnvelope> joints;  // joint order
+
+  const std::string& nameOf(const Governed& g) const {
+    return sources[static_cast<std::size_t>(g.source)];
+  }
+};
+
+// `results` must not be empty, and all must be of the same slab.
+Envelope envelopeOf(const std::vector<const CaseResults*>& results);
+
+}  // namespace slab

@@ -1,0 +1,44 @@
+// The per-joint rows of the data exports, one list of named cells per joint,
+// so that the JSON objects and the CSV columns come from the same keys in
+// the same order. A case's or a combination's row: joint, row, column, x, y,
+// thetaX, thetaY, deflZ, MX, MY, MXY (as the report prints them), smoothedMX,
+// smoothedMY, smoothedMXY, RMX, RMY, RZ (null where the freedom is not
+// restrained), bottomX, bottomY, topX, topY. An envelope row: joint, row,
+// column, x, y, then maxDeflZ, minDeflZ, maxMX, minMX, maxMY, minMY,
+// maxBottomX, maxBottomY, minTopX, minTopY and the same names again in the
+// group "governing", each the name of the case or combination giving it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/run_results.h"
+
+namespace slab {
+
+struct RowCell {
+  enum class Kind { kNumber, kNull, kText };
+  std::string_view group;  // "" or the nested object's key ("governing")
+  std::string_view key;
+  Kind kind = Kind::kNumber;
+  // The number's shortest text (held in place: a row of a large grid is
+  // made some million times), or the text of a text cell.
+  std::array<char, 32> digits{};
+  std::size_t digitCount = 0;
+  std::string text;
+
+  std::string_view value() const {
+    return kind == Kind::kText ? std::string_view(text)
+                               : std::string_view(digits.data(), digitCount);
+  }
+};
+
+using JointRow = std::vector<RowCell>;
+
+JointRow caseJointRow(const SlabDescription& slab, const JointResult& joint);
+JointRow envelopeJointRow(const SlabDescription& slab, const Envelope& envelope,
+                          const JointEnvelope& joint);
+
+}  // namespace slab

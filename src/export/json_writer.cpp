@@ -1,0 +1,152 @@
+#include "export/json_writer.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace slab {
+
+namespace {
+
+template <class Number>
+std::string shortest(Number value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+  static const char* const kHex = "0123456789abcdef";
+  out += '"';
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (byte < 0x20) {
+          out += "\\u00";
+          out += kHex[byte >> 4];
+          out += kHex[byte & 0x0F];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string shortestText(double value) { return shortest(value); }
+std::string shortestText(float value) { return shortest(value); }
+
+void JsonWriter::newLine() {
+  out_ += '\n';
+  out_.append(2 * levels_.size(), ' ');
+}
+
+void JsonWriter::beforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (levels_.empty()) return;
+  Level& level = levels_.back();
+  if (!level.empty) out_ += level.inlined ? ", " : ",";
+  if (!level.inlined) newLine();
+  level.empty = false;
+}
+
+JsonWriter& JsonWriter::key(std::string_view name) {
+  beforeValue();
+  appendEscaped(out_, name);
+  out_ += ": ";
+  afterKey_ = true;
+  return *this;
+}
+
+void JsonWriter::open(char bracket, bool inlined) {
+  beforeValue();
+  out_ += bracket;
+  const bool insideInlined = !levels_.empty() && levels_.back().inlined;
+  levels_.push_back(Level{inlined || insideInlined, true});
+}
+
+void JsonWriter::close(char bracket) {
+  const Level level = levels_.back();
+  levels_.pop_back();
+  if (!level.inlined && !level.empty) newLine();
+  out_ += bracket;
+}
+
+JsonWriter& JsonWriter::beginObject(bool inlined) {
+  open('{', inlined);
+  return *this;
+}
+JsonWriter& JsonWriter::endObject() {
+  close('}');
+  return *this;
+}
+JsonWriter& JsonWriter::beginArray(bool inlined) {
+  open('[', inlined);
+  return *this;
+}
+JsonWriter& JsonWriter::endArray() {
+  close(']');
+  return *this;
+}
+
+JsonWriter& JsonWriter::value(double number) {
+  if (!std::isfinite(number)) return null();
+  beforeValue();
+  out_ += shortest(number);
+  return *this;
+}
+
+JsonWriter& JsonWriter::value(float number) {
+  if (!std::isfinite(number)) return null();
+  beforeValue();
+  out_ += shortest(number);
+  return *this;
+}
+
+JsonWriter& JsonWriter::value(int number) {
+  beforeValue();
+  out_ += std::to_string(number);
+  return *this;
+}
+
+JsonWriter& JsonWriter::value(std::string_view text) {
+  beforeValue();
+  appendEscaped(out_, text);
+  return *this;
+}
+
+JsonWriter& JsonWriter::null() {
+  beforeValue();
+  out_ += "null";
+  return *this;
+}
+
+JsonWriter& JsonWriter::number(std::string_view text) {
+  beforeValue();
+  out_ += text;
+  return *this;
+}
+
+void JsonWriter::finish() { out_ += '\n'; }
+
+}  // namespace slab

@@ -1,0 +1,73 @@
+#include "export/results_csv.h"
+
+#include "export/joint_rows.h"
+
+namespace slab {
+
+namespace {
+
+void appendField(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void appendHeader(std::string& out, const JointRow& row) {
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    if (k > 0) out += ',';
+    std::string name;
+    if (!row[k].group.empty()) {
+      name = row[k].group;
+      name += '.';
+    }
+    name += row[k].key;
+    appendField(out, name);
+  }
+  out += "\r\n";
+}
+
+void appendRow(std::string& out, const JointRow& row) {
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    if (k > 0) out += ',';
+    // Numbers never need quotes; a null is an empty field.
+    if (row[k].kind == RowCell::Kind::kText) {
+      appendField(out, row[k].text);
+    } else {
+      out += row[k].value();
+    }
+  }
+  out += "\r\n";
+}
+
+template <class Rows, class MakeRow>
+std::string table(const Rows& rows, MakeRow makeRow) {
+  std::string out;
+  bool first = true;
+  for (const auto& item : rows) {
+    const JointRow row = makeRow(item);
+    if (first) appendHeader(out, row);
+    first = false;
+    appendRow(out, row);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string caseCsv(const SlabDescription& slab, const CaseResults& results) {
+  return table(results.joints, [&](const JointResult& j) { return caseJointRow(slab, j); });
+}
+
+std::string envelopeCsv(const SlabDescription& slab, const Envelope& envelope) {
+  return table(envelope.joints,
+               [&](const JointEnvelope& j) { return envelopeJointRow(slab, envelope, j); });
+}
+
+}  // namespace slab

@@ -1,0 +1,17 @@
+// The per-joint rows of a run as CSV tables (RFC 4180: comma-separated,
+// CR LF line ends, a field quoted when it holds a comma, a quote or a line
+// end): a header row with the keys of the JSON rows ("governing.maxDeflZ"
+// for the envelope's governing names), then one row per joint in joint
+// order. A reaction of a freedom that is not restrained is an empty field.
+#pragma once
+
+#include <string>
+
+#include "design/run_results.h"
+
+namespace slab {
+
+std::string caseCsv(const SlabDescription& slab, const CaseResults& results);
+std::string envelopeCsv(const SlabDescription& slab, const Envelope& envelope);
+
+}  // namespace slab

@@ -1,0 +1,227 @@
+#include "export/results_json.h"
+
+#include "export/joint_rows.h"
+#include "export/json_writer.h"
+#include "report/code_page_437.h"
+
+namespace slab {
+
+namespace {
+
+// The unit of every quantity the document holds, under the key it has.
+constexpr std::pair<std::string_view, std::string_view> kUnits[] = {
+    {"verticalSpacing", "ft"},
+    {"horizontalSpacing", "ft"},
+    {"thickness", "in"},
+    {"elasticModulus", "ksi"},
+    {"x", "ft"},
+    {"y", "ft"},
+    {"appliedLoad", "kips"},
+    {"sumOfReactions", "kips"},
+    {"thetaX", "rad"},
+    {"thetaY", "rad"},
+    {"deflZ", "in"},
+    {"MX", "ft-kips/ft"},
+    {"MY", "ft-kips/ft"},
+    {"MXY", "ft-kips/ft"},
+    {"smoothedMX", "ft-kips/ft"},
+    {"smoothedMY", "ft-kips/ft"},
+    {"smoothedMXY", "ft-kips/ft"},
+    {"RMX", "ft-kips"},
+    {"RMY", "ft-kips"},
+    {"RZ", "kips"},
+    {"bottomX", "ft-kips/ft"},
+    {"bottomY", "ft-kips/ft"},
+    {"topX", "ft-kips/ft"},
+    {"topY", "ft-kips/ft"},
+    {"maxDeflZ", "in"},
+    {"minDeflZ", "in"},
+    {"maxMX", "ft-kips/ft"},
+    {"minMX", "ft-kips/ft"},
+    {"maxMY", "ft-kips/ft"},
+    {"minMY", "ft-kips/ft"},
+    {"maxBottomX", "ft-kips/ft"},
+    {"maxBottomY", "ft-kips/ft"},
+    {"minTopX", "ft-kips/ft"},
+    {"minTopY", "ft-kips/ft"},
+};
+
+void writeRow(JsonWriter& json, const JointRow& row) {
+  json.beginObject(true);
+  std::string_view group;
+  for (const RowCell& cell : row) {
+    if (cell.group != group) {
+      if (!group.empty()) json.endObject();
+      group = cell.group;
+      if (!group.empty()) json.key(group).beginObject(true);
+    }
+    json.key(cell.key);
+    switch (cell.kind) {
+      case RowCell::Kind::kNumber:
+        json.number(cell.value());
+        break;
+      case RowCell::Kind::kNull:
+        json.null();
+        break;
+      case RowCell::Kind::kText:
+        json.value(cell.text);
+        break;
+    }
+  }
+  if (!group.empty()) json.endObject();
+  json.endObject();
+}
+
+void writeInput(JsonWriter& json, const SlabDescription& slab) {
+  json.key("input").beginObject();
+  json.key("fileName").value(inputTextToUtf8(slab.inputFileName));
+  json.key("title1").value(inputTextToUtf8(slab.title1));
+  json.key("title2").value(inputTextToUtf8(slab.title2));
+  json.key("horizontalLineCount").value(slab.horizontalLineCount);
+  json.key("verticalSpacing").value(slab.verticalSpacing);
+  json.key("verticalLineCount").value(slab.verticalLineCount);
+  json.key("horizontalSpacing").value(slab.horizontalSpacing);
+  json.key("thickness").value(slab.thickness);
+  json.key("elasticModulus").value(slab.elasticModulus);
+  json.key("poissonRatio").value(slab.poissonRatio);
+  json.key("loadCaseCount").value(slab.loadCaseCount);
+  json.key("edges").beginObject(true);
+  const char* const edges[] = {"bottom", "left", "top", "right"};
+  for (std::size_t k = 0; k < 4; ++k) {
+    json.key(edges[k]);
+    const int code = slab.edgeConditions[k];
+    const std::string_view name = edgeConditionName(code);
+    if (name.empty()) {
+      json.value(code);
+    } else {
+      json.value(name);
+    }
+  }
+  json.endObject();
+  json.endObject();
+}
+
+void writeJoints(JsonWriter& json, const SlabDescription& slab) {
+  json.key("joints").beginArray();
+  for (int r = 1; r <= slab.horizontalLineCount; ++r) {
+    for (int c = 1; c <= slab.verticalLineCount; ++c) {
+      json.beginObject(true);
+      json.key("joint").value((r - 1) * slab.verticalLineCount + c);
+      json.key("row").value(r).key("column").value(c);
+      json.key("x").value(slab.x(c)).key("y").value(slab.y(r));
+      json.endObject();
+    }
+  }
+  json.endArray();
+}
+
+// Hands what is written so far to the sink once it is large enough.
+class Chunks {
+ public:
+  Chunks(std::string& text, ByteSink& sink) : text_(text), sink_(sink) {}
+  void pass() {
+    if (text_.size() >= kChunk) flush();
+  }
+  void flush() {
+    sink_.write(text_);
+    text_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 16;
+  std::string& text_;
+  ByteSink& sink_;
+};
+
+void writeJointRows(JsonWriter& json, Chunks& chunks, const SlabDescription& slab,
+                    const CaseResults& results) {
+  json.key("joints").beginArray();
+  for (const JointResult& joint : results.joints) {
+    writeRow(json, caseJointRow(slab, joint));
+    chunks.pass();
+  }
+  json.endArray();
+}
+
+}  // namespace
+
+std::string_view edgeConditionName(int code) {
+  switch (code) {
+    case kFree:
+      return "free";
+    case kPinned:
+      return "pinned";
+    case kFixed:
+      return "fixed";
+    default:
+      return {};
+  }
+}
+
+std::string resultsJson(const RunResults& run) {
+  StringSink sink;
+  writeResultsJson(run, sink);
+  return std::move(sink.text);
+}
+
+void writeResultsJson(const RunResults& run, ByteSink& sink) {
+  std::string out;
+  Chunks chunks(out, sink);
+  JsonWriter json(out);
+  json.beginObject();
+  json.key("format").value("slab-results");
+  json.key("version").value(1);
+
+  json.key("units").beginObject();
+  for (const auto& [key, unit] : kUnits) json.key(key).value(unit);
+  json.endObject();
+
+  writeInput(json, run.slab);
+  writeJoints(json, run.slab);
+
+  json.key("cases").beginArray();
+  for (const CaseResults& c : run.cases) {
+    json.beginObject();
+    json.key("number").value(c.number);
+    json.key("name").value(c.name);
+    json.key("title").value(inputTextToUtf8(c.title));
+    json.key("appliedLoad").value(c.appliedLoad);
+    json.key("sumOfReactions").value(c.sumOfReactions);
+    writeJointRows(json, chunks, run.slab, c);
+    json.endObject();
+  }
+  json.endArray();
+
+  json.key("combinations").beginArray();
+  for (std::size_t k = 0; k < run.combined.size(); ++k) {
+    const Combination& combination = run.combinations[k];
+    const CaseResults& c = run.combined[k];
+    json.beginObject();
+    json.key("name").value(combination.name);
+    json.key("expression").value(combination.expression);
+    json.key("factors").beginArray(true);
+    for (const CombinationTerm& term : combination.terms) {
+      json.beginObject().key("case").value(term.loadCase).key("factor").value(term.factor);
+      json.endObject();
+    }
+    json.endArray();
+    json.key("appliedLoad").value(c.appliedLoad);
+    json.key("sumOfReactions").value(c.sumOfReactions);
+    writeJointRows(json, chunks, run.slab, c);
+    json.endObject();
+  }
+  json.endArray();
+
+  json.key("envelope").beginArray();
+  for (const JointEnvelope& joint : run.envelope.joints) {
+    writeRow(json, envelopeJointRow(run.slab, run.envelope, joint));
+    chunks.pass();
+  }
+  json.endArray();
+
+  json.endObject();
+  json.finish();
+  chunks.flush();
+}
+
+}  // namespace slab

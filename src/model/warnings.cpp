@@ -1,0 +1,27 @@
+#include "model/warnings.h"
+
+#include "model/input_reader.h"
+#include "platform/run_error.h"
+
+namespace slab {
+
+std::string warningLine(const Warning& warning, std::string_view program) {
+  if (warning.file.empty()) return std::string(program) + ": warning: " + warning.text;
+  return warning.file + ":" + std::to_string(warning.line) + ": warning: " + warning.text;
+}
+
+void Warnings::add(Warning warning) {
+  if (strict_) {
+    if (warning.file.empty()) throw RunError("error: " + warning.text);
+    throw InputError(warning.file, warning.line, "error: " + warning.text);
+  }
+  list_.push_back(std::move(warning));
+  if (listener_) listener_(list_.back());
+}
+
+void Warnings::repeatFrom(std::size_t first) const {
+  if (!listener_) return;
+  for (std::size_t k = first; k < list_.size(); ++k) listener_(list_[k]);
+}
+
+}  // namespace slab

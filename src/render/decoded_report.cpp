@@ -1,0 +1,138 @@
+#include "render/decoded_report.h"
+
+#include <algorithm>
+#include <array>
+
+#include "report/code_page_437.h"
+#include "report/control_strings.h"
+
+namespace slab::render {
+
+namespace {
+
+constexpr unsigned char kEscape = 27;
+constexpr unsigned char kCarriageReturn = 13;
+constexpr unsigned char kLineFeed = 10;
+
+struct ControlString {
+  std::string_view bytes;
+  unsigned mark;
+  void (*apply)(TextStyle&);
+};
+
+const std::array<ControlString, 6> kControls = {{
+    {control::kBoldOn, kBoldOnMark, [](TextStyle& s) { s.bold = true; }},
+    {control::kBoldOff, kBoldOffMark, [](TextStyle& s) { s.bold = false; }},
+    {control::kUnderlineOn, kUnderlineOnMark, [](TextStyle& s) { s.underline = true; }},
+    {control::kUnderlineOff, kUnderlineOffMark, [](TextStyle& s) { s.underline = false; }},
+    {control::kSubscriptOn, kSubscriptOnMark, [](TextStyle& s) { s.subscript = true; }},
+    {control::kSubscriptOff, kSubscriptOffMark, [](TextStyle& s) { s.subscript = false; }},
+}};
+
+// Bytes no text file holds: C0 controls other than the line ends, the tab,
+// the form feed and the escape that starts the control strings, and DEL.
+bool isStrayControl(unsigned char byte) {
+  if (byte == 127) return true;
+  if (byte >= 32) return false;
+  return byte != kCarriageReturn && byte != kLineFeed && byte != kEscape && byte != 9 && byte != 12;
+}
+
+void refuseNonReports(std::string_view bytes) {
+  if (bytes.empty()) throw NotAReport("it is empty");
+  if (bytes.find('\0') != std::string_view::npos) {
+    throw NotAReport("it holds binary data (NUL bytes)");
+  }
+  const auto stray = std::count_if(bytes.begin(), bytes.end(), [](char c) {
+    return isStrayControl(static_cast<unsigned char>(c));
+  });
+  // A report holds none; a binary file without NUL bytes has them by the tenth.
+  if (stray * 20 > static_cast<std::ptrdiff_t>(bytes.size())) {
+    throw NotAReport("it holds binary data (mostly control bytes)");
+  }
+}
+
+void addCharacter(ReportLine& line, const TextStyle& style, char byte) {
+  if (line.runs.empty() || !(line.runs.back().style == style)) line.runs.push_back({style, {}});
+  line.runs.back().bytes += byte;
+}
+
+}  // namespace
+
+std::string shownAsUtf8(std::string_view bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size());
+  for (char c : bytes) utf8 += cp437GlyphToUtf8(static_cast<unsigned char>(c));
+  return utf8;
+}
+
+std::string StyledRun::utf8() const { return shownAsUtf8(bytes); }
+
+std::string ReportLine::bytes() const {
+  std::string all;
+  for (const StyledRun& run : runs) all += run.bytes;
+  return all;
+}
+
+std::string ReportLine::utf8() const { return shownAsUtf8(bytes()); }
+
+std::size_t ReportLine::columns() const {
+  std::size_t count = 0;
+  for (const StyledRun& run : runs) count += run.bytes.size();
+  return count;
+}
+
+bool ReportLine::blank() const {
+  for (const StyledRun& run : runs) {
+    if (run.bytes.find_first_not_of(' ') != std::string::npos) return false;
+  }
+  return true;
+}
+
+std::size_t DecodedReport::widestLine() const {
+  std::size_t widest = 0;
+  for (const ReportLine& line : lines) widest = std::max(widest, line.columns());
+  return widest;
+}
+
+DecodedReport decodeReport(std::string_view bytes) {
+  refuseNonReports(bytes);
+  DecodedReport report;
+  ReportLine line;
+  TextStyle style;
+  bool lineOpen = false;  // something of the current line has been read
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == kLineFeed ||
+        (byte == kCarriageReturn && (i + 1 == bytes.size() || bytes[i + 1] == '\n'))) {
+      // CR LF, a lone LF, or a CR that is the file's last byte (a run
+      // stopped between the two).
+      i += byte == kCarriageReturn && i + 1 < bytes.size() ? 2 : 1;
+      report.lines.push_back(std::move(line));
+      line = ReportLine{};
+      lineOpen = false;
+      continue;
+    }
+    lineOpen = true;
+    if (byte == kEscape) {
+      const auto known = std::find_if(kControls.begin(), kControls.end(), [&](const auto& c) {
+        return bytes.substr(i).starts_with(c.bytes);
+      });
+      if (known != kControls.end()) {
+        known->apply(style);
+        line.controls |= known->mark;
+        i += known->bytes.size();
+        continue;
+      }
+    }
+    addCharacter(line, style, bytes[i]);
+    ++i;
+  }
+  if (lineOpen) {
+    report.lines.push_back(std::move(line));
+    report.lastLineEnded = false;
+  }
+  return report;
+}
+
+}  // namespace slab::render

@@ -1,0 +1,78 @@
+// A report file decoded once, the way the printer prints it: lines (ended by
+// CR LF) of runs of characters, each run with the attributes the printer
+// control strings set (bold, underline, subscript). The strings take no
+// column; every other byte is one character of code page 437, kept as that
+// byte, so a byte's index in its line is the column it prints in (from 0).
+// The attributes carry over line ends, as on the printer. Every writer
+// (text, HTML, PDF) works from this one decode and shows each byte as the
+// character the PC showed for it (report/code_page_437.h), control bytes as
+// their pictures.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace slab::render {
+
+struct TextStyle {
+  bool bold = false;
+  bool underline = false;
+  bool subscript = false;
+  bool operator==(const TextStyle&) const = default;
+};
+
+struct StyledRun {
+  TextStyle style;
+  std::string bytes;  // code page 437, one column each
+
+  std::string utf8() const;
+};
+
+// Code page 437 bytes as the characters they show, in UTF-8 (a control byte
+// as its picture: 0x1B as U+2190, a left arrow).
+std::string shownAsUtf8(std::string_view bytes);
+
+// The printer control strings met on a line, as bits (where a title begins).
+enum ControlMark : unsigned {
+  kBoldOnMark = 1,
+  kBoldOffMark = 2,
+  kUnderlineOnMark = 4,
+  kUnderlineOffMark = 8,
+  kSubscriptOnMark = 16,
+  kSubscriptOffMark = 32,
+};
+
+struct ReportLine {
+  std::vector<StyledRun> runs;  // no empty runs; neighbours differ in style
+  unsigned controls = 0;        // ControlMark bits
+
+  std::string bytes() const;  // the characters without their attributes
+  std::string utf8() const;
+  std::size_t columns() const;
+  bool blank() const;  // nothing but blanks
+};
+
+struct DecodedReport {
+  std::vector<ReportLine> lines;
+  bool lastLineEnded = true;  // false when the file stops inside a line
+
+  std::size_t widestLine() const;
+};
+
+// A file that is plainly no report: empty, or binary data.
+class NotAReport : public std::runtime_error {
+ public:
+  explicit NotAReport(const std::string& reason) : std::runtime_error(reason) {}
+};
+
+// Decodes the bytes of a report file. A line end is CR LF (a lone LF too, for
+// a report whose line ends were converted); a report cut short decodes as far
+// as it goes. An ESC that starts none of the report's control strings, and
+// any other byte, shows as its code page 437 character. Throws NotAReport for
+// an empty file, a file with NUL bytes, or one that is mostly control bytes.
+DecodedReport decodeReport(std::string_view bytes);
+
+}  // namespace slab::render

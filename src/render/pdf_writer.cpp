@@ -1,0 +1,478 @@
+#include "render/pdf_writer.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "platform/run_error.h"
+#include "render/page_layout.h"
+
+namespace slab::render {
+
+namespace {
+
+struct FaceDeleter {
+  void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
+};
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* context) const { cairo_destroy(context); }
+};
+struct OptionsDeleter {
+  void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
+};
+struct HandleDeleter {
+  void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+};
+using Face = std::unique_ptr<cairo_font_face_t, FaceDeleter>;
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+using Handle = std::unique_ptr<RsvgHandle, HandleDeleter>;
+
+// The font fontconfig gives for `request`, or none when `monospaced` is asked
+// and the match is a proportional font.
+Face matchFont(const char* request, bool monospaced) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(request));
+  if (pattern == nullptr) return nullptr;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return nullptr;
+  int spacing = 0;
+  if (monospaced && (FcPatternGetInteger(match, FC_SPACING, 0, &spacing) != FcResultMatch ||
+                     spacing != FC_MONO)) {
+    FcPatternDestroy(match);
+    return nullptr;
+  }
+  Face face(cairo_ft_font_face_create_for_pattern(match));
+  FcPatternDestroy(match);
+  if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  return face;
+}
+
+Face firstFont(std::initializer_list<const char*> requests, bool monospaced) {
+  for (const char* request : requests) {
+    if (Face face = matchFont(request, monospaced)) return face;
+  }
+  return nullptr;
+}
+
+struct Fonts {
+  Face mono, monoBold, sans, sansBold, sansItalic;
+  double advancePerPoint = 0.6;
+};
+
+Fonts loadFonts() {
+  Fonts fonts;
+  fonts.mono = firstFont({"DejaVu Sans Mono", "Liberation Mono", "monospace"}, true);
+  fonts.monoBold =
+      firstFont({"DejaVu Sans Mono:bold", "Liberation Mono:bold", "monospace:bold"}, true);
+  if (!fonts.mono || !fonts.monoBold) {
+    throw RunError(
+        "no monospaced font found for the PDF (install fonts-dejavu-core, or any monospaced "
+        "font fontconfig knows)");
+  }
+  fonts.sans = firstFont({"DejaVu Sans", "Liberation Sans", "sans-serif"}, false);
+  fonts.sansBold =
+      firstFont({"DejaVu Sans:bold", "Liberation Sans:bold", "sans-serif:bold"}, false);
+  fonts.sansItalic =
+      firstFont({"DejaVu Sans:oblique", "Liberation Sans:italic", "sans-serif:italic"}, false);
+  if (!fonts.sans) fonts.sans = matchFont("DejaVu Sans Mono", false);
+  if (!fonts.sansBold) fonts.sansBold = matchFont("DejaVu Sans Mono:bold", false);
+  if (!fonts.sansItalic) fonts.sansItalic = matchFont("DejaVu Sans Mono", false);
+  return fonts;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Glyph positions straight from the font's design, not rounded to a device.
+void useUnhintedMetrics(cairo_t* cr) {
+  std::unique_ptr<cairo_font_options_t, OptionsDeleter> options(cairo_font_options_create());
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, options.get());
+}
+
+double measureAdvance(cairo_t* cr, cairo_font_face_t* face) {
+  cairo_set_font_face(cr, face);
+  cairo_set_font_size(cr, 1000);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, "0", &extents);
+  return extents.x_advance / 1000;
+}
+
+double textWidth(cairo_t* cr, cairo_font_face_t* face, double size, const std::string& text) {
+  cairo_set_font_face(cr, face);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  return extents.x_advance;
+}
+
+// `text` cut with an ellipsis so that it is at most `width` wide.
+std::string fitted(cairo_t* cr, cairo_font_face_t* face, double size, std::string text,
+                   double width) {
+  if (textWidth(cr, face, size, text) <= width) return text;
+  // Back off character by character (the text is UTF-8).
+  while (!text.empty() && textWidth(cr, face, size, text + "\u2026") > width) {
+    do {
+      text.pop_back();
+    } while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
+  }
+  return text + "\u2026";
+}
+
+struct Picture {
+  Handle handle;
+  double width = 0, height = 0;  // as drawn, points
+};
+
+// The pictures as librsvg reads them, sized to the block of columns (or to
+// the page's height, for a tall slab).
+std::vector<std::optional<Picture>> loadPictures(const RenderSource& source,
+                                                 const PageGeometry& page) {
+  std::vector<std::optional<Picture>> pictures(source.structure.loadCases.size());
+  for (std::size_t k = 0; k < pictures.size() && k < source.pictures.size(); ++k) {
+    const std::string& svg = source.pictures[k];
+    if (svg.empty()) continue;
+    GError* error = nullptr;
+    Handle handle(
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error));
+    if (!handle) {
+      const std::string why = error != nullptr ? error->message : "unreadable SVG";
+      if (error != nullptr) g_error_free(error);
+      throw RunError("cannot draw the picture of load case " +
+                     std::to_string(source.structure.loadCases[k].number) + ": " + why);
+    }
+    double width = 0, height = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height) || width <= 0 ||
+        height <= 0) {
+      width = 4;
+      height = 3;
+    }
+    Picture picture;
+    picture.width = page.textWidth;
+    picture.height = page.textWidth * height / width;
+    const double tallest = (page.rowsPerPage - 2) * page.lineHeight;
+    if (picture.height > tallest) {
+      picture.width *= tallest / picture.height;
+      picture.height = tallest;
+    }
+    picture.handle = std::move(handle);
+    pictures[k] = std::move(picture);
+  }
+  return pictures;
+}
+
+// The picture's rows: half a row of space above and below it.
+int pictureRows(const Picture& picture, const PageGeometry& page) {
+  return static_cast<int>(std::ceil(picture.height / page.lineHeight - 1e-9)) + 1;
+}
+
+constexpr double kInk = 0.07;       // the report's text: near black
+constexpr double kMuted = 0.33;     // header and footer text
+constexpr double kRule = 0.72;      // header and footer rules
+constexpr double kSmallText = 8.5;  // header and footer, points
+constexpr double kSubscriptScale = 0.7;
+constexpr int kNoteRows = 2;
+
+class PdfDocument {
+ public:
+  PdfDocument(const RenderSource& source, Paper paper) : source_(source) {
+    fonts_ = loadFonts();
+    // A scratch surface to measure with before the pages are known.
+    Surface scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    Context measure(cairo_create(scratch.get()));
+    useUnhintedMetrics(measure.get());
+    fonts_.advancePerPoint = measureAdvance(measure.get(), fonts_.mono.get());
+    page_ = pageGeometry(paperSize(paper), source.report.widestLine(), fonts_.advancePerPoint);
+    pictures_ = loadPictures(source, page_);
+    std::vector<int> rows(pictures_.size(), 0);
+    for (std::size_t k = 0; k < pictures_.size(); ++k) {
+      if (pictures_[k]) rows[k] = pictureRows(*pictures_[k], page_);
+    }
+    flow_ = buildFlow(source.report, source.structure, page_.columnsPerRow, rows, kNoteRows);
+    pages_ = paginate(flow_, page_.rowsPerPage);
+  }
+
+  int pageCount() const { return static_cast<int>(pages_.size()); }
+
+  std::string render(std::time_t created) {
+    std::string bytes;
+    Surface surface(
+        cairo_pdf_surface_create_for_stream(appendBytes, &bytes, page_.width, page_.height));
+    setMetadata(surface.get(), created);
+    Context context(cairo_create(surface.get()));
+    cr_ = context.get();
+    useUnhintedMetrics(cr_);
+    std::vector<int> pageOfLine(source_.report.lines.size(), 1);
+    std::vector<int> pageOfPicture(pictures_.size(), 1);
+    for (std::size_t p = 0; p < pages_.size(); ++p) {
+      drawPage(p);
+      for (std::size_t i = pages_[p].first; i < pages_[p].end; ++i) {
+        const FlowItem& item = flow_[i];
+        if (item.kind == FlowItem::Kind::kLine) pageOfLine[item.index] = static_cast<int>(p) + 1;
+        if (item.kind == FlowItem::Kind::kPicture) {
+          pageOfPicture[item.index] = static_cast<int>(p) + 1;
+        }
+      }
+      cairo_show_page(cr_);
+    }
+    addOutline(surface.get(), pageOfLine, pageOfPicture);
+    cr_ = nullptr;
+    context.reset();
+    cairo_surface_finish(surface.get());
+    if (const cairo_status_t status = cairo_surface_status(surface.get());
+        status != CAIRO_STATUS_SUCCESS) {
+      throw RunError(std::string("cannot make the PDF: ") + cairo_status_to_string(status));
+    }
+    return bytes;
+  }
+
+ private:
+  void setMetadata(cairo_surface_t* surface, std::time_t created) {
+    const std::string& title =
+        source_.structure.title1.empty() ? source_.reportName : source_.structure.title1;
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, source_.generator.c_str());
+    if (!source_.structure.title2.empty()) {
+      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT,
+                                     source_.structure.title2.c_str());
+    }
+    std::tm utc{};
+    gmtime_r(&created, &utc);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, date);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, date);
+  }
+
+  void setGrey(double level) { cairo_set_source_rgb(cr_, level, level, level); }
+
+  void showText(cairo_font_face_t* face, double size, double x, double y, const std::string& text) {
+    cairo_set_font_face(cr_, face);
+    cairo_set_font_size(cr_, size);
+    cairo_move_to(cr_, x, y);
+    cairo_show_text(cr_, text.c_str());
+  }
+
+  void rule(double y) {
+    setGrey(kRule);
+    cairo_set_line_width(cr_, 0.5);
+    cairo_move_to(cr_, page_.textLeft, y);
+    cairo_line_to(cr_, page_.textLeft + page_.textWidth, y);
+    cairo_stroke(cr_);
+  }
+
+  // The first and last report line a page shows (a picture counts as its
+  // load case's heading line).
+  std::pair<std::size_t, std::size_t> linesOn(const PageRange& range) const {
+    auto lineOf = [&](const FlowItem& item) {
+      if (item.kind == FlowItem::Kind::kLine) return item.index;
+      if (item.kind == FlowItem::Kind::kPicture) {
+        return source_.structure.loadCases[item.index].headingLine;
+      }
+      return source_.report.lines.empty() ? std::size_t{0} : source_.report.lines.size() - 1;
+    };
+    return {lineOf(flow_[range.first]), lineOf(flow_[range.end - 1])};
+  }
+
+  void drawHeaderAndFooter(std::size_t p) {
+    const auto [first, last] = linesOn(pages_[p]);
+    const std::string left =
+        source_.structure.title1.empty() ? source_.reportName : source_.structure.title1;
+    const std::string right = sectionLabel(source_.structure, first, last);
+    const double gap = 18;
+    setGrey(kMuted);
+    const double rightWidth =
+        std::min(textWidth(cr_, fonts_.sans.get(), kSmallText, right), page_.textWidth * 0.55);
+    const std::string shownLeft =
+        fitted(cr_, fonts_.sansBold.get(), kSmallText, left, page_.textWidth - rightWidth - gap);
+    const std::string shownRight = fitted(
+        cr_, fonts_.sans.get(), kSmallText, right,
+        page_.textWidth - gap - textWidth(cr_, fonts_.sansBold.get(), kSmallText, shownLeft));
+    showText(fonts_.sansBold.get(), kSmallText, page_.textLeft, page_.headerBaseline, shownLeft);
+    const double shownRightWidth = textWidth(cr_, fonts_.sans.get(), kSmallText, shownRight);
+    showText(fonts_.sans.get(), kSmallText, page_.textLeft + page_.textWidth - shownRightWidth,
+             page_.headerBaseline, shownRight);
+    rule(page_.headerBaseline + 6);
+
+    rule(page_.footerBaseline - 12);
+    setGrey(kMuted);
+    std::string footer = source_.reportName;
+    if (!source_.structure.date.empty()) footer += "  \u00b7  " + source_.structure.date;
+    const std::string number =
+        "page " + std::to_string(p + 1) + " of " + std::to_string(pages_.size());
+    const double numberWidth = textWidth(cr_, fonts_.sans.get(), kSmallText, number);
+    showText(
+        fonts_.sans.get(), kSmallText, page_.textLeft, page_.footerBaseline,
+        fitted(cr_, fonts_.sans.get(), kSmallText, footer, page_.textWidth - numberWidth - gap));
+    showText(fonts_.sans.get(), kSmallText, page_.textLeft + page_.textWidth - numberWidth,
+             page_.footerBaseline, number);
+  }
+
+  // One report line from the top of row `top`; a line wider than a row
+  // continues on the next rows.
+  void drawLine(const ReportLine& line, double top) {
+    setGrey(kInk);
+    const int perRow = page_.columnsPerRow;
+    int column = 0;
+    for (const StyledRun& run : line.runs) {
+      cairo_font_face_t* face = run.style.bold ? fonts_.monoBold.get() : fonts_.mono.get();
+      std::size_t at = 0;
+      while (at < run.bytes.size()) {
+        const int row = column / perRow;
+        const int inRow = column % perRow;
+        const std::size_t count =
+            std::min<std::size_t>(run.bytes.size() - at, static_cast<std::size_t>(perRow - inRow));
+        const double x = page_.textLeft + inRow * page_.advance;
+        const double baseline = top + row * page_.lineHeight + page_.fontSize;
+        const std::string piece = run.bytes.substr(at, count);
+        if (run.style.subscript) {
+          drawSubscript(face, piece, x, baseline);
+        } else {
+          showText(face, page_.fontSize, x, baseline, shownAsUtf8(piece));
+        }
+        if (run.style.underline) {
+          cairo_set_line_width(cr_, 0.06 * page_.fontSize);
+          const double y = baseline + 0.14 * page_.fontSize;
+          cairo_move_to(cr_, x, y);
+          cairo_line_to(cr_, x + static_cast<double>(count) * page_.advance, y);
+          cairo_stroke(cr_);
+        }
+        at += count;
+        column += static_cast<int>(count);
+      }
+    }
+  }
+
+  // Subscripts print smaller and lowered, each character in its own column.
+  // What prints is drawn as outlines; under it the characters are text at
+  // the line's size and baseline, in the paper's white, so that the line
+  // copies and searches as it reads ("ΘX") rather than as two lines.
+  void drawSubscript(cairo_font_face_t* face, const std::string& piece, double x, double baseline) {
+    for (std::size_t k = 0; k < piece.size(); ++k) {
+      const std::string character = shownAsUtf8(piece.substr(k, 1));
+      const double cell = x + static_cast<double>(k) * page_.advance;
+      cairo_set_source_rgb(cr_, 1, 1, 1);
+      showText(face, page_.fontSize, cell, baseline, character);
+      setGrey(kInk);
+      cairo_set_font_size(cr_, page_.fontSize * kSubscriptScale);
+      cairo_move_to(cr_, cell + (1 - kSubscriptScale) / 2 * page_.advance,
+                    baseline + 0.22 * page_.fontSize);
+      cairo_text_path(cr_, character.c_str());
+      cairo_fill(cr_);
+    }
+    setGrey(kInk);
+  }
+
+  void drawPicture(const Picture& picture, double top) {
+    const double x = page_.textLeft + (page_.textWidth - picture.width) / 2;
+    const double y = top + page_.lineHeight / 2;
+    RsvgRectangle viewport{x, y, picture.width, picture.height};
+    cairo_save(cr_);
+    GError* error = nullptr;
+    const bool drawn = rsvg_handle_render_document(picture.handle.get(), cr_, &viewport, &error);
+    cairo_restore(cr_);
+    if (!drawn) {
+      const std::string why = error != nullptr ? error->message : "librsvg failed";
+      if (error != nullptr) g_error_free(error);
+      throw RunError("cannot draw a picture: " + why);
+    }
+    setGrey(kRule);
+    cairo_set_line_width(cr_, 0.5);
+    cairo_rectangle(cr_, x, y, picture.width, picture.height);
+    cairo_stroke(cr_);
+  }
+
+  void drawPage(std::size_t p) {
+    drawHeaderAndFooter(p);
+    double top = page_.bodyTop;
+    for (std::size_t i = pages_[p].first; i < pages_[p].end; ++i) {
+      const FlowItem& item = flow_[i];
+      switch (item.kind) {
+        case FlowItem::Kind::kLine:
+          drawLine(source_.report.lines[item.index], top);
+          break;
+        case FlowItem::Kind::kPicture:
+          drawPicture(*pictures_[item.index], top);
+          break;
+        case FlowItem::Kind::kEndNote:
+          setGrey(kMuted);
+          showText(fonts_.sansItalic.get(), 9, page_.textLeft,
+                   top + page_.lineHeight + page_.fontSize, closingNote(source_.structure));
+          break;
+      }
+      top += item.rows * page_.lineHeight;
+    }
+  }
+
+  static std::string destination(int page) { return "page=" + std::to_string(page); }
+
+  void addOutline(cairo_surface_t* surface, const std::vector<int>& pageOfLine,
+                  const std::vector<int>& pageOfPicture) {
+    const ReportStructure& structure = source_.structure;
+    const int top =
+        cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, "Structure data",
+                                      destination(1).c_str(), CAIRO_PDF_OUTLINE_FLAG_OPEN);
+    for (const ReportPart& part : structure.structureParts) {
+      cairo_pdf_surface_add_outline(surface, top, part.label.c_str(),
+                                    destination(pageOfLine[part.line]).c_str(),
+                                    static_cast<cairo_pdf_outline_flags_t>(0));
+    }
+    for (std::size_t k = 0; k < structure.loadCases.size(); ++k) {
+      const LoadCaseSection& section = structure.loadCases[k];
+      std::string label = "Load case " + std::to_string(section.number);
+      if (!section.title.empty()) label += ": " + section.title;
+      const int id =
+          cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, label.c_str(),
+                                        destination(pageOfLine[section.firstLine]).c_str(),
+                                        static_cast<cairo_pdf_outline_flags_t>(0));
+      for (const ReportPart& part : section.parts) {
+        cairo_pdf_surface_add_outline(surface, id, part.label.c_str(),
+                                      destination(pageOfLine[part.line]).c_str(),
+                                      static_cast<cairo_pdf_outline_flags_t>(0));
+      }
+      if (k < pictures_.size() && pictures_[k]) {
+        cairo_pdf_surface_add_outline(surface, id, "Picture", destination(pageOfPicture[k]).c_str(),
+                                      static_cast<cairo_pdf_outline_flags_t>(0));
+      }
+    }
+  }
+
+  const RenderSource& source_;
+  Fonts fonts_;
+  PageGeometry page_;
+  std::vector<std::optional<Picture>> pictures_;
+  std::vector<FlowItem> flow_;
+  std::vector<PageRange> pages_;
+  cairo_t* cr_ = nullptr;
+};
+
+}  // namespace
+
+std::string renderPdf(const RenderSource& source, Paper paper, std::time_t created) {
+  PdfDocument document(source, paper);
+  return document.render(created);
+}
+
+int pdfPageCount(const RenderSource& source, Paper paper) {
+  return PdfDocument(source, paper).pageCount();
+}
+
+}  // namespace slab::render

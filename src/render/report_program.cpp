@@ -1,0 +1,310 @@
+#include "render/report_program.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <new>
+#include <optional>
+
+#include "cli/command_line.h"
+#include "model/input_reader.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/output_file.h"
+#include "platform/printer.h"
+#include "platform/run_error.h"
+#include "plot/plot_program.h"
+#include "plot/slab_picture.h"
+#include "render/decoded_report.h"
+#include "render/html_writer.h"
+#include "render/paper.h"
+#include "render/pdf_writer.h"
+#include "render/report_structure.h"
+#include "render/text_writer.h"
+#include "solver/decomposition.h"
+
+#ifndef SLAB_VERSION
+#define SLAB_VERSION "unknown"
+#endif
+
+namespace slab::render {
+
+namespace {
+
+constexpr std::string_view kProgram = "slab-report";
+
+constexpr cli::Option kOptions[] = {
+    {0, "text", "", "UTF-8 text, columns as printed (the default)"},
+    {0, "html", "", "one self-contained HTML page with its contents"},
+    {0, "pdf", "", "a PDF with page headers and numbers"},
+    {'o', "output", "OUT", "write to OUT (- or none: standard output)"},
+    {0, "color", "WHEN", "bold, underline in text: auto, always, never"},
+    {0, "pictures", "INPUT", "draw each load case's picture from the input data file"},
+    {0, "paper", "SIZE", "a4 or letter (default: PAPERSIZE, locale, else a4)"},
+    {0, "print", "", "send the PDF to the printer (lp; LPDEST, PRINTER)"},
+    {'h', "help", "", "show this help and exit"},
+    {'V', "version", "", "show the version and exit"},
+};
+
+const char* const kAbout =
+    "Usage: slab-report REPORT [--text | --html | --pdf] [-o OUT] [OPTION]...\n"
+    "       slab-report REPORT --print [--pictures INPUT] [--paper SIZE]\n"
+    "Shows a report file written by slab as it prints: the printer's control\n"
+    "codes become bold, underline and subscripts, code page 437 characters\n"
+    "become Unicode (theta, delta, box and accented letters), columns stay where\n"
+    "they print. REPORT - reads standard input. A report cut short is shown as\n"
+    "far as it goes.\n"
+    "\n"
+    "Options:\n";
+
+const char* const kExitStatus =
+    "\n"
+    "Exit status: 0 done; 1 a file that cannot be read or written, a file that\n"
+    "is no report, pictures from another input file, a failing printer;\n"
+    "64 command-line misuse.\n";
+
+enum class Format { kText, kHtml, kPdf };
+
+struct Choices {
+  std::string report;
+  Format format = Format::kText;
+  std::string output = "-";
+  cli::ColourMode colour = cli::ColourMode::kAuto;
+  std::optional<std::string> pictures;
+  std::optional<Paper> paper;
+  bool print = false;
+  bool help = false;
+  bool version = false;
+};
+
+Choices parseChoices(const std::vector<std::string>& arguments) {
+  const cli::ParsedCommandLine parsed = cli::parseCommandLine(arguments, kOptions);
+  Choices choices;
+  choices.help = parsed.has("help");
+  choices.version = parsed.has("version");
+  if (choices.help || choices.version) return choices;
+
+  const std::string_view format = parsed.lastOf({"text", "html", "pdf"});
+  if (format == "html") choices.format = Format::kHtml;
+  if (format == "pdf") choices.format = Format::kPdf;
+  choices.print = parsed.has("print");
+  if (choices.print) {
+    if (!format.empty() && format != "pdf") {
+      throw cli::UsageError("--print sends the PDF rendering; it does not go with --" +
+                            std::string(format));
+    }
+    if (parsed.has("output")) throw cli::UsageError("--print and --output do not go together");
+    choices.format = Format::kPdf;
+  }
+  if (const auto output = parsed.last("output")) {
+    if (output->empty()) throw cli::UsageError("the output file name is empty");
+    choices.output = *output;
+  }
+  if (const auto colour = parsed.last("color")) choices.colour = cli::parseColourMode(*colour);
+  if (const auto paper = parsed.last("paper")) {
+    choices.paper = parsePaper(*paper);
+    if (!choices.paper) {
+      throw cli::UsageError("invalid argument '" + *paper + "' for '--paper' (valid: a4, letter)");
+    }
+  }
+  if (const auto pictures = parsed.last("pictures")) {
+    if (pictures->empty()) throw cli::UsageError("the input data file name is empty");
+    if (choices.format == Format::kText) {
+      throw cli::UsageError("pictures need --html, --pdf or --print");
+    }
+    choices.pictures = *pictures;
+  }
+  if (parsed.operands.empty()) throw cli::UsageError("no report file given");
+  if (parsed.operands.size() > 1) throw cli::UsageError("only one report file may be given");
+  choices.report = parsed.operands.front();
+  if (choices.report.empty()) throw cli::UsageError("the report file name is empty");
+  return choices;
+}
+
+// What the report is to the run, in the message that refuses to write over it.
+constexpr std::string_view kReportRole = "the report being read";
+
+struct ReportBytes {
+  std::string bytes;
+  std::optional<FileIdentity> identity;  // none for a pipe
+  std::string shownName;                 // in headings and footers
+};
+
+ReportBytes readReport(const std::string& path) {
+  ReportBytes report;
+  if (path != "-") {
+    InputFile file = readInputFile(path, "report");
+    report.bytes = std::move(file.contents);
+    report.identity = file.identity;
+    report.identity->role = kReportRole;
+    report.shownName = std::filesystem::path(path).filename().string();
+    return report;
+  }
+  struct stat info {};
+  if (fstat(0, &info) == 0 && S_ISREG(info.st_mode)) {
+    report.identity = FileIdentity{info.st_dev, info.st_ino, kReportRole};
+  }
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(0, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      throw RunError(std::string("cannot read the report from standard input: ") +
+                     std::strerror(errno));
+    }
+    if (n == 0) break;
+    report.bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  report.shownName = "standard input";
+  return report;
+}
+
+// A title as the input data file holds it (code page 437 bytes), as the
+// report's decode shows it.
+std::string decodedTitle(const std::string& bytes) {
+  const std::string text = shownAsUtf8(bytes);
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Each load case's picture, drawn from the input data file, after checking
+// that the file is this report's input. A load case the report solved must
+// get its picture; the analysis may stop where the report stops.
+std::vector<std::string> drawPictures(const std::string& path, const ReportStructure& structure,
+                                      FileIdentity& identity) {
+  const InputFile input = readInputFile(path, "input data file");
+  identity = input.identity;
+  std::vector<std::string> pictures(structure.loadCases.size());
+  const std::string date = structure.date.empty() ? reportDate() : structure.date;
+  auto notThisReport = [&](const std::string& what, const std::string& theirs,
+                           const std::string& ours) {
+    return RunError("'" + path + "' is not the input data file of this report: its " + what +
+                    " is '" + theirs + "', the report's is '" + ours + "'");
+  };
+  std::string stop;
+  try {
+    analyseForPictures(path, input.contents, date, [&](const SlabPicture& picture) {
+      if (const std::string title = decodedTitle(picture.title1); title != structure.title1) {
+        throw notThisReport("title", title, structure.title1);
+      }
+      const auto k = static_cast<std::size_t>(picture.loadCaseNumber - 1);
+      if (k >= pictures.size()) return;
+      const LoadCaseSection& section = structure.loadCases[k];
+      if (const std::string title = decodedTitle(picture.loadCaseTitle); title != section.title) {
+        throw notThisReport("load case " + std::to_string(section.number) + " title", title,
+                            section.title);
+      }
+      pictures[k] = drawSlabPicture(picture);
+    });
+  } catch (const InputError& error) {
+    stop = error.what();
+  } catch (const UnstableStructure& unstable) {
+    stop = unstable.what();
+  }
+  for (std::size_t k = 0; k < pictures.size(); ++k) {
+    if (pictures[k].empty() && structure.loadCases[k].hasReactions) {
+      throw RunError("cannot draw the picture of load case " +
+                     std::to_string(structure.loadCases[k].number) + " from '" + path +
+                     "': " + (stop.empty() ? "the input has no such load case" : stop));
+    }
+  }
+  return pictures;
+}
+
+std::time_t creationTime() {
+  if (const auto epoch = sourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"))) return *epoch;
+  return std::time(nullptr);
+}
+
+int run(const Choices& choices, std::ostream& err) {
+  if (choices.format == Format::kPdf && !choices.print && choices.output == "-" &&
+      ::isatty(1) == 1) {
+    err << kProgram
+        << ": a PDF is not written to a terminal; give -o FILE, or redirect the output\n";
+    return 1;
+  }
+  const ReportBytes report = readReport(choices.report);
+  const std::string name = choices.report == "-" ? "standard input" : "'" + choices.report + "'";
+  DecodedReport decoded;
+  try {
+    decoded = decodeReport(report.bytes);
+  } catch (const NotAReport& notAReport) {
+    err << kProgram << ": " << name << " is not a report: " << notAReport.what() << "\n";
+    return 1;
+  }
+  const ReportStructure structure = findStructure(decoded);
+  RenderSource source{
+      decoded, structure, report.shownName, std::string(kProgram) + " " + SLAB_VERSION, {}};
+  FileIdentity picturesInput;
+  if (choices.pictures) source.pictures = drawPictures(*choices.pictures, structure, picturesInput);
+  // Neither file read may be written over: the input data file of the
+  // pictures, and the report (the output layer's guard, with its role).
+  if (choices.pictures && choices.output != "-") {
+    refuseInputFile(choices.output, &picturesInput, "output file");
+  }
+
+  std::string bytes;
+  switch (choices.format) {
+    case Format::kText:
+      bytes =
+          renderText(decoded, cli::colourWanted(choices.colour, choices.output == "-" ? 1 : -1));
+      break;
+    case Format::kHtml:
+      bytes = renderHtml(source, choices.paper);
+      break;
+    case Format::kPdf:
+      bytes = renderPdf(source, choices.paper ? *choices.paper : defaultPaper(), creationTime());
+      break;
+  }
+
+  if (choices.print) {
+    const std::string job = choices.report == "-" ? "slab report" : report.shownName;
+    PrinterDestination printer({"-s", "-t", job}, "cannot start the print spooler (lp)");
+    printer.write(bytes);
+    printer.close();
+    return 0;
+  }
+  // On standard output slab-report is a filter: a reader that stops early
+  // (`| head`, quitting a pager) ends it quietly, as it ends cat.
+  if (choices.output == "-") std::signal(SIGPIPE, SIG_DFL);
+  writeWholeFile(choices.output, bytes, report.identity ? &*report.identity : nullptr,
+                 "output file");
+  return 0;
+}
+
+}  // namespace
+
+int runReportProgram(const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& err) {
+  Choices choices;
+  try {
+    choices = parseChoices(arguments);
+  } catch (const cli::UsageError& misuse) {
+    return cli::reportUsageError(err, kProgram, misuse.what());
+  }
+  if (choices.help) {
+    out << kAbout << cli::optionsHelp(kOptions) << kExitStatus;
+    return 0;
+  }
+  if (choices.version) {
+    out << kProgram << " " << SLAB_VERSION << "\n";
+    return 0;
+  }
+  try {
+    return run(choices, err);
+  } catch (const RunError& error) {
+    err << kProgram << ": " << error.what() << "\n";
+  } catch (const std::bad_alloc&) {
+    err << kProgram << ": not enough memory\n";
+  }
+  return 1;
+}
+
+}  // namespace slab::render

@@ -1,0 +1,99 @@
+#include "design/combination.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+
+namespace slab {
+namespace {
+
+struct Parsed {
+  const char* text;
+  const char* name;
+  std::vector<CombinationTerm> terms;
+};
+
+TEST(ParseCombination, SumsOfFactoredCases) {
+  const Parsed cases[] = {
+      {"ULS=1.2*1+1.6*2", "ULS", {{1, 1.2}, {2, 1.6}}},
+      {"UPLIFT=0.9*1-1.0*3", "UPLIFT", {{1, 0.9}, {3, -1.0}}},
+      {"SLS=1+2", "SLS", {{1, 1}, {2, 1}}},
+      {"neg=-1*2", "neg", {{2, -1}}},
+      {"spaced=1.35 * 1 + .5*2 - 2.*3", "spaced", {{1, 1.35}, {2, 0.5}, {3, -2}}},
+      {"exp_1.b-c=1e-1*4+2.5E+1*1", "exp_1.b-c", {{4, 0.1}, {1, 25}}},
+      {"zero=0*1", "zero", {{1, 0}}},
+  };
+  for (const Parsed& c : cases) {
+    const Combination combination = parseCombination(c.text);
+    EXPECT_EQ(combination.name, c.name) << c.text;
+    ASSERT_EQ(combination.terms.size(), c.terms.size()) << c.text;
+    for (std::size_t k = 0; k < c.terms.size(); ++k) {
+      EXPECT_EQ(combination.terms[k].loadCase, c.terms[k].loadCase) << c.text;
+      EXPECT_EQ(combination.terms[k].factor, c.terms[k].factor) << c.text;
+    }
+  }
+}
+
+std::string usageErrorOf(const std::vector<std::string>& texts) {
+  try {
+    parseCombinations(texts);
+  } catch (const cli::UsageError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(ParseCombination, MalformedTextIsAUsageErrorNamingIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ULS", "expected NAME=EXPR"},
+      {"=1*1", "needs a name"},
+      {"1ULS=1*1", "start with a letter"},
+      {"a/b=1*1", "only letters"},
+      {"../x=1*1", "start with a letter"},
+      {"ULS=", "no load cases"},
+      {"ULS=1.2*", "expected a load case number at the end"},
+      {"ULS=1.2*1+", "expected a factor or a load case number at the end"},
+      {"ULS=1.2*1++1.6*2", "expected a factor or a load case number at '+1.6*2'"},
+      {"ULS=1.2*x", "expected a load case number at 'x'"},
+      {"ULS=1.2", "expected '*' and a load case number"},
+      {"ULS=1.2*1 1.6*2", "expected '+', '-' or the end at '1.6*2'"},
+      {"ULS=1.2*1.5", "expected '+', '-' or the end at '.5'"},
+      {"ULS=1e*1", "digits of an exponent"},
+      {"ULS=1e999*1", "the factor '1e999' is out of range"},
+      {"ULS=2*0", "'0' is not a load case number"},
+      {"ULS=2*99999999999", "'99999999999' is not a load case number"},
+      {"ULS=1*1+2*1", "load case 1 appears more than once"},
+      {"case2=1*1", "kept for the files"},
+      {"Envelope=1*1", "kept for the files"},
+      {"ULS-design=1*1", "kept for the files"},
+  };
+  for (const auto& [text, complaint] : cases) {
+    const std::string message = usageErrorOf({text});
+    EXPECT_NE(message.find(std::string("'") + text + "'"), std::string::npos)
+        << text << " -> " << message;
+    EXPECT_NE(message.find(complaint), std::string::npos) << text << " -> " << message;
+  }
+  // "caseload" is not a case's name.
+  EXPECT_EQ(usageErrorOf({"caseload=1*1"}), "");
+}
+
+TEST(ParseCombination, RepeatedNamesAndMissingCases) {
+  EXPECT_NE(usageErrorOf({"ULS=1*1", "SLS=1*2", "uls=2*1"}).find("'uls' is given twice"),
+            std::string::npos);
+
+  const std::vector<Combination> combinations = parseCombinations({"ULS=1.2*1+1.6*2", "X=1*3"});
+  EXPECT_NO_THROW(checkCombinationCases(combinations, 3, "slab.dat"));
+  try {
+    checkCombinationCases(combinations, 2, "slab.dat");
+    FAIL() << "case 3 of 2 accepted";
+  } catch (const cli::UsageError& error) {
+    EXPECT_STREQ(error.what(),
+                 "--combine 'X=1*3': there is no load case 3: 'slab.dat' has load cases 1 to 2");
+  }
+}
+
+}  // namespace
+}  // namespace slab

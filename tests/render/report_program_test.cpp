@@ -1,0 +1,488 @@
+// The built slab-report as a user runs it: the text of every report against
+// the plain decode; the HTML read by xmllint and by headless Chromium; the
+// PDF read back by pdftotext, pdfinfo and qpdf; pictures; reports cut short
+// and files that are no report; the printer; the paper; what the command
+// line refuses; never a file written over the files being read. (The manual
+// page is checked with the others, tests/man.)
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <fstream>
+#include <regex>
+
+#include "render/decoded_report.h"
+#include "render/paper.h"
+#include "render/pdf_writer.h"
+#include "render/render_tools.h"
+#include "render/report_structure.h"
+
+namespace slab::testing {
+namespace {
+
+class ReportProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void TearDown() override {
+    if (!HasFailure()) std::filesystem::remove_all(folder_);
+  }
+  // A report of the suite copied into the test's folder.
+  std::string copyReport(const std::string& relative, const std::string& name) {
+    std::filesystem::copy_file(kRepository / relative, folder_ / name);
+    return name;
+  }
+  std::filesystem::path folder_;
+};
+
+bool havePdfTools() {
+  return haveProgram("pdftotext") && haveProgram("pdfinfo") && haveProgram("qpdf");
+}
+
+// "Pages: 8" and "Page size: 595.276 x 841.89 pts (A4)" from pdfinfo.
+struct PdfFacts {
+  int pages = 0;
+  std::string size;
+};
+
+PdfFacts pdfFacts(const std::filesystem::path& pdf) {
+  const std::string info = capture("pdfinfo '" + pdf.string() + "'", pdf.parent_path()).second;
+  PdfFacts facts;
+  std::smatch match;
+  if (std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)"))) {
+    facts.pages = std::stoi(match[1]);
+  }
+  if (std::regex_search(info, match, std::regex("Page size:\\s+([^\\n]*)"))) facts.size = match[1];
+  return facts;
+}
+
+std::string qpdfVerdict(const std::filesystem::path& pdf) {
+  const auto [status, text] =
+      capture("qpdf --check '" + pdf.string() + "' 2>&1", pdf.parent_path());
+  return status == 0 && text.find("No syntax or stream encoding errors") != std::string::npos
+             ? std::string()
+             : text;
+}
+
+TEST_F(ReportProgram, TextOfEveryReportIsThePlainDecodeWithLfLineEnds) {
+  for (const auto& path : allReports()) {
+    SCOPED_TRACE(path.filename().string());
+    const ReportRun run = runReport(folder_, quoted(path));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+    EXPECT_EQ(splitLines(run.out), plainDecode(readFile(path)));
+  }
+  // The same from standard input, and to a file with -o.
+  const std::filesystem::path office = kRepository / "tests/app/golden/office-bay.rpt";
+  const ReportRun piped = runReport(folder_, "-", "", office.string());
+  EXPECT_EQ(splitLines(piped.out), plainDecode(readFile(office)));
+  const ReportRun toFile = runReport(folder_, quoted(office) + " --text -o out.txt");
+  EXPECT_EQ(toFile.status, 0) << toFile.errors;
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(readFile(folder_ / "out.txt"), piped.out);
+}
+
+TEST_F(ReportProgram, AReaderThatStopsEarlyEndsItQuietly) {
+  std::string big;
+  for (int copy = 0; copy < 20; ++copy)
+    big += readFile(kRepository / "tests/app/golden/pinned-square.rpt");
+  writeFile(folder_ / "big.rpt", big);  // more than a pipe holds
+  const auto [status, shown] = capture("cd '" + folder_.string() + "' && ('" + SLAB_REPORT_BINARY +
+                                           "' big.rpt 2> errors.txt | head -c 20)",
+                                       folder_);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(shown.size(), 20u);
+  EXPECT_EQ(readFile(folder_ / "errors.txt"), "");
+}
+
+TEST_F(ReportProgram, ColourAsGrepHasIt) {
+  const std::string report = copyReport("tests/app/golden/office-bay.rpt", "r.rpt");
+  const std::string bold = "\x1b[1m                   OFFICE BAY 30 X 20 FT - MIXED EDGES\x1b[0m\n";
+  struct Case {
+    std::string arguments, environment;
+    bool coloured;
+  };
+  const Case cases[] = {
+      {"r.rpt", "", false},  // auto, and the output is no terminal
+      {"r.rpt --color=always", "", true},
+      {"r.rpt --color always", "NO_COLOR=1", true},  // asked for explicitly
+      {"r.rpt --color=never", "", false},
+      {"r.rpt --color=always -o out.txt", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments + " " + c.environment);
+    const ReportRun run = runReport(folder_, c.arguments, c.environment);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string text =
+        c.arguments.find("-o") != std::string::npos ? readFile(folder_ / "out.txt") : run.out;
+    EXPECT_EQ(text.find(bold) != std::string::npos, c.coloured);
+    EXPECT_EQ(text.find('\x1b') != std::string::npos, c.coloured);
+  }
+}
+
+// slab-report with standard output on a pseudo-terminal: what it shows
+// there, its errors, and its exit status.
+struct TerminalResult {
+  int status = -1;
+  std::string screen;
+};
+
+TerminalResult runOnTerminal(const std::filesystem::path& folder,
+                             const std::vector<std::string>& arguments,
+                             const char* noColour = nullptr) {
+  TerminalResult result;
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return result;
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(slave, 1);
+    dup2(slave, 2);
+    close(master);
+    close(slave);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    if (noColour != nullptr) setenv("NO_COLOR", noColour, 1);
+    std::vector<char*> argv{const_cast<char*>(SLAB_REPORT_BINARY)};
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(SLAB_REPORT_BINARY, argv.data());
+    _exit(127);
+  }
+  close(slave);
+  char chunk[4096];
+  for (;;) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 20000) <= 0) break;  // bounded: a hang fails the test
+    const ssize_t n = read(master, chunk, sizeof chunk);
+    if (n <= 0) break;  // EIO once the program has ended
+    result.screen.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(master);
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST_F(ReportProgram, OnATerminalBoldAndUnderlineShowAndNoPdfIsWritten) {
+  copyReport("tests/app/golden/office-bay.rpt", "r.rpt");
+  TerminalResult shown = runOnTerminal(folder_, {"r.rpt"});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_NE(shown.screen.find("\x1b[1m                   OFFICE BAY"), std::string::npos);
+  EXPECT_NE(shown.screen.find("\x1b[4mBOTTOM FIXED"), std::string::npos);
+  EXPECT_NE(shown.screen.find("(\u0398X,\u0398Y,\u03b4Z)"), std::string::npos);
+
+  shown = runOnTerminal(folder_, {"r.rpt"}, "1");
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.screen.find('\x1b'), std::string::npos);
+  // An empty NO_COLOR counts as unset.
+  EXPECT_NE(runOnTerminal(folder_, {"r.rpt"}, "").screen.find("\x1b[1m"), std::string::npos);
+
+  shown = runOnTerminal(folder_, {"r.rpt", "--pdf"});
+  EXPECT_EQ(shown.status, 1);
+  EXPECT_NE(shown.screen.find("a PDF is not written to a terminal"), std::string::npos)
+      << shown.screen;
+  EXPECT_EQ(shown.screen.find("%PDF"), std::string::npos);
+}
+
+class EveryReport : public ReportProgram,
+                    public ::testing::WithParamInterface<std::filesystem::path> {};
+
+TEST_P(EveryReport, HtmlParsesAndChromiumShowsEveryLine) {
+  if (!haveProgram("xmllint")) GTEST_SKIP() << "xmllint is not installed";
+  const std::filesystem::path report = GetParam();
+  const ReportRun run = runReport(folder_, quoted(report) + " --html -o page.html");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string html = readFile(folder_ / "page.html");
+  EXPECT_EQ(html.find("src=\"http"), std::string::npos);  // nothing from outside
+  EXPECT_EQ(html.find("<link"), std::string::npos);
+  const auto [lintStatus, complaints] =
+      capture("xmllint --html --noout '" + (folder_ / "page.html").string() + "' 2>&1", folder_);
+  EXPECT_EQ(lintStatus, 0);
+  EXPECT_EQ(complaints, "");
+
+  if (!haveProgram("chromium")) GTEST_SKIP() << "chromium is not installed";
+  const std::string dom = dumpDom(folder_ / "page.html");
+  ASSERT_NE(dom.find("</html>"), std::string::npos) << "Chromium gave no document";
+  EXPECT_EQ(missingLine(plainDecode(readFile(report)), splitLines(textOfHtml(dom))), "");
+}
+
+TEST_P(EveryReport, PdfGivesBackEveryLineOnThePagesThePaperGives) {
+  if (!havePdfTools()) GTEST_SKIP() << "poppler-utils or qpdf is not installed";
+  const std::filesystem::path report = GetParam();
+  const std::string bytes = readFile(report);
+  const render::DecodedReport decoded = render::decodeReport(bytes);
+  const render::ReportStructure structure = render::findStructure(decoded);
+  int a4Pages = 0;
+  for (const char* paper : {"a4", "letter"}) {
+    SCOPED_TRACE(paper);
+    const std::filesystem::path pdf = folder_ / (std::string(paper) + ".pdf");
+    const ReportRun run = runReport(
+        folder_, quoted(report) + " --pdf --paper " + paper + " -o " + pdf.filename().string());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(readFile(pdf).rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(qpdfVerdict(pdf), "");
+    EXPECT_EQ(missingLine(plainDecode(bytes), splitLines(pdfText(pdf))), "");
+
+    const PdfFacts facts = pdfFacts(pdf);
+    const bool a4 = std::string(paper) == "a4";
+    EXPECT_EQ(facts.size, a4 ? "595.276 x 841.89 pts (A4)" : "612 x 792 pts (letter)");
+    // The pages the breaks give: at least the rows of text over the rows a
+    // page holds (60 on A4, 56 on Letter at 12 points a row), and exactly
+    // the count of the page breaker.
+    int rows = 0;
+    for (const render::ReportLine& line : decoded.lines) rows += line.blank() ? 0 : 1;
+    const int perPage = a4 ? 60 : 56;
+    EXPECT_GE(facts.pages, (rows + perPage - 1) / perPage);
+    const render::RenderSource source{decoded, structure, report.filename().string(), "", {}};
+    EXPECT_EQ(facts.pages,
+              render::pdfPageCount(source, a4 ? render::Paper::kA4 : render::Paper::kLetter));
+    // Every page says where it is.
+    const std::string text = pdfText(pdf);
+    EXPECT_NE(
+        text.find("page " + std::to_string(facts.pages) + " of " + std::to_string(facts.pages)),
+        std::string::npos);
+    if (a4) a4Pages = facts.pages;
+    if (!a4) {
+      EXPECT_GE(facts.pages, a4Pages);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, EveryReport, ::testing::ValuesIn(allReports()),
+                         [](const auto& info) {
+                           std::string name = info.param.parent_path().filename().string() + "_" +
+                                              info.param.stem().string();
+                           for (char& c : name)
+                             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+TEST_F(ReportProgram, PicturesFromTheInputDataFileFollowEachLoadCase) {
+  std::filesystem::create_directories(folder_ / "examples");
+  std::filesystem::copy_file(kRepository / "examples/office-bay.dat",
+                             folder_ / "examples/office-bay.dat");
+  copyReport("tests/app/golden/office-bay.rpt", "office-bay.rpt");
+  ReportRun run =
+      runReport(folder_, "office-bay.rpt --html -o page.html --pictures examples/office-bay.dat");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string html = readFile(folder_ / "page.html");
+  std::size_t images = 0;
+  for (std::size_t at = 0;
+       (at = html.find("<img src=\"data:image/svg+xml;base64,", at)) != std::string::npos; ++at) {
+    ++images;
+  }
+  EXPECT_EQ(images, 2u);
+  // After the reactions of load case 1, before load case 2.
+  const std::size_t picture = html.find("id=\"load-case-1-picture\"");
+  EXPECT_LT(html.find("SUM OF VERTICAL REACTIONS"), picture);
+  EXPECT_LT(picture, html.find("id=\"load-case-2\""));
+
+  if (!havePdfTools()) GTEST_SKIP() << "poppler-utils or qpdf is not installed";
+  run = runReport(folder_, "office-bay.rpt --pdf -o with.pdf --pictures examples/office-bay.dat");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  runReport(folder_, "office-bay.rpt --pdf -o without.pdf");
+  EXPECT_EQ(qpdfVerdict(folder_ / "with.pdf"), "");
+  EXPECT_GT(pdfFacts(folder_ / "with.pdf").pages, pdfFacts(folder_ / "without.pdf").pages);
+  const std::string text = pdfText(folder_ / "with.pdf");
+  EXPECT_NE(text.find("Deflection deflZ"), std::string::npos);  // the pictures' own labels
+  EXPECT_EQ(missingLine(plainDecode(readFile(folder_ / "office-bay.rpt")), splitLines(text)), "");
+}
+
+TEST_F(ReportProgram, PicturesFromAnotherInputAreRefused) {
+  copyReport("tests/app/golden/office-bay.rpt", "office-bay.rpt");
+  std::filesystem::copy_file(kRepository / "examples/pinned-square.dat", folder_ / "other.dat");
+  std::string edited = readFile(kRepository / "examples/office-bay.dat");
+  edited.replace(edited.find("EQUIPMENT ONLY"), 14, "EQUIPMENT LOAD");
+  writeFile(folder_ / "edited.dat", edited);
+  const std::pair<std::string, std::string> cases[] = {
+      {"other.dat", "'other.dat' is not the input data file of this report: its title is"},
+      {"edited.dat", "its load case 2 title is 'EQUIPMENT LOAD', the report's is 'EQUIPMENT ONLY'"},
+      {"office-bay.rpt", "cannot draw the picture of load case 1 from 'office-bay.rpt'"},
+      {"missing.dat", "cannot open input data file 'missing.dat': No such file or directory"},
+  };
+  for (const auto& [input, message] : cases) {
+    SCOPED_TRACE(input);
+    const ReportRun run =
+        runReport(folder_, "office-bay.rpt --html -o page.html --pictures " + input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "page.html"));
+  }
+}
+
+TEST_F(ReportProgram, AReportCutShortRendersToItsLastLine) {
+  const std::string full = readFile(kRepository / "tests/app/golden/office-bay.rpt");
+  const std::string cut = full.substr(0, full.find("30      0.00") + 9);  // inside a row
+  writeFile(folder_ / "cut.rpt", cut);
+  const std::vector<std::string> expected = plainDecode(cut);
+  ASSERT_EQ(expected.back(), "                       30      0");
+
+  ReportRun run = runReport(folder_, "cut.rpt");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(splitLines(run.out), expected);
+  EXPECT_TRUE(run.out.ends_with("30      0\n"));
+
+  run = runReport(folder_, "cut.rpt --html -o cut.html");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::string html = readFile(folder_ / "cut.html");
+  EXPECT_NE(html.find("                       30      0</pre>"), std::string::npos);
+  EXPECT_NE(html.find("The report ends early, in load case 1 of 2."), std::string::npos);
+
+  if (!havePdfTools()) GTEST_SKIP() << "poppler-utils or qpdf is not installed";
+  run = runReport(folder_, "cut.rpt --pdf -o cut.pdf");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(qpdfVerdict(folder_ / "cut.pdf"), "");
+  const std::string text = pdfText(folder_ / "cut.pdf");
+  EXPECT_EQ(missingLine(expected, splitLines(text)), "");
+  EXPECT_NE(text.find("The report ends early, in load case 1 of 2."), std::string::npos);
+}
+
+TEST_F(ReportProgram, FilesThatCannotBeReadOrAreNoReportStopWithStatusOne) {
+  writeFile(folder_ / "empty.rpt", "");
+  writeFile(folder_ / "picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  std::filesystem::create_directories(folder_ / "folder");
+  const std::pair<std::string, std::string> cases[] = {
+      {"empty.rpt", "slab-report: 'empty.rpt' is not a report: it is empty\n"},
+      {"picture.png",
+       "slab-report: 'picture.png' is not a report: it holds binary data (NUL bytes)\n"},
+      {"missing.rpt", "slab-report: cannot open report 'missing.rpt': No such file or directory\n"},
+      {"folder", "slab-report: cannot read report 'folder': it is a folder\n"},
+  };
+  for (const auto& [file, message] : cases) {
+    for (const char* format : {"--text", "--html -o out.html", "--pdf -o out.pdf"}) {
+      const ReportRun run = runReport(folder_, file + " " + format);
+      EXPECT_EQ(run.status, 1) << file << " " << format;
+      EXPECT_EQ(run.errors, message);
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "out.html"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "out.pdf"));
+}
+
+TEST_F(ReportProgram, NeverWritesOverTheFilesItReads) {
+  copyReport("tests/app/golden/office-bay.rpt", "r.rpt");
+  std::filesystem::copy_file(kRepository / "examples/office-bay.dat", folder_ / "in.dat");
+  std::filesystem::create_symlink("r.rpt", folder_ / "link.rpt");
+  const std::string report = readFile(folder_ / "r.rpt");
+  const std::string input = readFile(folder_ / "in.dat");
+  for (const char* arguments :
+       {"r.rpt -o r.rpt", "r.rpt --html -o link.rpt", "r.rpt --pdf -o ./r.rpt",
+        "r.rpt --html --pictures in.dat -o in.dat"}) {
+    SCOPED_TRACE(arguments);
+    const ReportRun run = runReport(folder_, arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("give"), std::string::npos) << run.errors;
+  }
+  EXPECT_EQ(readFile(folder_ / "r.rpt"), report);
+  EXPECT_EQ(readFile(folder_ / "in.dat"), input);
+  // No temporary file left behind.
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    files += entry.path().filename().string().starts_with("report.") ? 0 : 1;
+  }
+  EXPECT_EQ(files, 3u);
+}
+
+// A stand-in for the spooler's client: records its arguments and what it is
+// sent, and ends with the status in LP_STATUS.
+void writeFakeLp(const std::filesystem::path& bin) {
+  std::filesystem::create_directories(bin);
+  writeFile(bin / "lp",
+            "#!/bin/sh\necho \"$@\" > \"$LP_RECORD.args\"\ncat > \"$LP_RECORD\"\n"
+            "exit ${LP_STATUS:-0}\n");
+  ::chmod((bin / "lp").c_str(), 0755);
+}
+
+TEST_F(ReportProgram, PrintSendsThePdfToTheSpoolerWithTheSameErrorsAsSlab) {
+  copyReport("tests/app/golden/office-bay.rpt", "office-bay.rpt");
+  writeFakeLp(folder_ / "bin");
+  const std::string spooler = "PATH=\"$PWD/bin:$PATH\" LP_RECORD=\"$PWD/printed\"";
+  ReportRun run = runReport(folder_, "office-bay.rpt --print --paper a4", spooler);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(readFile(folder_ / "printed.args"), "-s -t office-bay.rpt\n");
+  const std::string printed = readFile(folder_ / "printed");
+  EXPECT_EQ(printed.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(printed.find("%%EOF"), std::string::npos);
+
+  run = runReport(folder_, "office-bay.rpt --print", spooler + " LP_STATUS=3");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "slab-report: the printer spooler (lp) failed with exit status 3\n");
+
+  run = runReport(folder_, "office-bay.rpt --print", "PATH=/nonexistent");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "slab-report: cannot start the print spooler (lp)\n");
+}
+
+TEST_F(ReportProgram, PaperFromTheOptionElsePapersizeElseA4) {
+  if (!havePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  copyReport("tests/app/reference/free3.rpt", "r.rpt");
+  struct Case {
+    std::string arguments, environment, size;
+  };
+  // With neither the option, PAPERSIZE nor a locale: the system's paper, else A4.
+  std::ifstream system("/etc/papersize");
+  std::string word;
+  while (system >> word && word.starts_with("#")) std::getline(system, word);
+  const bool systemLetter = word == "letter";
+  const Case cases[] = {
+      {"", "LC_ALL=C PAPERSIZE=",
+       systemLetter ? "612 x 792 pts (letter)" : "595.276 x 841.89 pts (A4)"},
+      {"", "LC_ALL=C PAPERSIZE=letter", "612 x 792 pts (letter)"},
+      {"", "LC_ALL=C PAPERSIZE=Letter", "612 x 792 pts (letter)"},
+      {"--paper=A4", "PAPERSIZE=letter", "595.276 x 841.89 pts (A4)"},
+      {"--paper letter", "", "612 x 792 pts (letter)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments + " " + c.environment);
+    const ReportRun run = runReport(folder_, "r.rpt --pdf -o r.pdf " + c.arguments, c.environment);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(pdfFacts(folder_ / "r.pdf").size, c.size);
+  }
+  EXPECT_EQ(render::paperOfLocale(216), render::Paper::kLetter);  // en_US: 216 x 279 mm
+  EXPECT_EQ(render::paperOfLocale(210), render::Paper::kA4);      // de_DE: 210 x 297 mm
+}
+
+TEST_F(ReportProgram, CommandLineMisuseIsStatus64) {
+  copyReport("tests/app/golden/office-bay.rpt", "r.rpt");
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "no report file given"},
+      {"r.rpt r.rpt", "only one report file may be given"},
+      {"r.rpt --paper a5", "invalid argument 'a5' for '--paper' (valid: a4, letter)"},
+      {"r.rpt --color=sometimes",
+       "invalid argument 'sometimes' for '--color' (valid: auto, always, never)"},
+      {"r.rpt --print --html", "--print sends the PDF rendering; it does not go with --html"},
+      {"r.rpt --print -o x.pdf", "--print and --output do not go together"},
+      {"r.rpt --pictures in.dat", "pictures need --html, --pdf or --print"},
+      {"r.rpt --pages", "unknown option '--pages'"},
+      {"r.rpt --p", "option '--p' is ambiguous"},
+      {"r.rpt -o", "option '--output' needs a value (OUT)"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    SCOPED_TRACE(arguments);
+    const ReportRun run = runReport(folder_, arguments);
+    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(run.errors,
+              "slab-report: " + message + "\nTry 'slab-report --help' for more information.\n");
+    EXPECT_EQ(run.out, "");
+  }
+  const ReportRun help = runReport(folder_, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: slab-report REPORT", 0), 0u);
+  for (const std::string& line : splitLines(help.out)) EXPECT_LE(line.size(), 79u) << line;
+  const ReportRun version = runReport(folder_, "-V");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("slab-report \\d+\\.\\d+\\.\\d+\n")));
+}
+
+}  // namespace
+}  // namespace slab::testing
