@@ -412,9 +412,9 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
           edgeAtRow<width>(share.row, 1, bw, share.c0, spacing, v0, count), sums);
     }
   };
-  // Each sum times t, into the packed copy, the band and the column
-  // buffers (of columns from firstBuffered on); the pivot's own place is
-  // left.
+  // Each sum times t, into the packed copy, the band (rows from firstRow
+  // on) and the column buffers (of columns from firstBuffered on); the
+  // pivot's own place is left.
   auto store = [&](const RowShare& share, double t, int v0, int v1, const double* sums,
                    int firstBuffered) SLAB_LANES_INLINE_LAMBDA {
     const int r = share.row;
@@ -432,7 +432,9 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
       lanes::store(lane, value);
       lanes::store(slot + p, value);
       if (p < packed.tail) lanes::store(slot + p + packed.period, value);
-      if (c > r && c + width - 1 <= share.lastColumn) {
+      if (r < pipe.firstRow) {
+        // A row factored before: only its copies are wanted.
+      } else if (c > r && c + width - 1 <= share.lastColumn) {
         lanes::store(row + (c - r), value);
       } else {
         for (int l = 0; l < width; ++l) {
