@@ -33,7 +33,7 @@ bool decodeUtf8(std::string_view bytes, std::u32string& codes);
 
 // Text from the input data file or the command line as UTF-8: kept as it is
 // when it is valid UTF-8 (a file written on a modern system), else read as
-// code page 437 (the character set of the original data files). Pure ASCII
+// code page 437 (the character set of older data files and of the printer). Pure ASCII
 // is the same either way.
 std::string inputTextToUtf8(std::string_view bytes);
 
