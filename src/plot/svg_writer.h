@@ -50,7 +50,7 @@ std::string xmlEscape(std::string_view utf8);
 
 // Bytes from the input data file or the command line as UTF-8: taken as
 // UTF-8 when they are valid UTF-8, else as code page 437 (the character set
-// of the original data files); control bytes become their code page 437
+// of older data files and of the printer); control bytes become their code page 437
 // symbols, so the result is always printable.
 std::string displayText(std::string_view bytes);
 
