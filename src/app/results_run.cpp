@@ -16,12 +16,12 @@ class DiscardingSink : public ByteSink {
 
 }  // namespace
 
-RunResults analyseInputFile(const std::string& fileName, const std::string& contents,
+RunResults analyseInputFile(const std::string& fileName, std::string contents,
                             const std::vector<Combination>& combinations,
                             std::vector<ReadLoadCase>* loadCases, Warnings* warnings,
                             const EachLoadCase& each) {
   // 1. The structure block; the combinations must name cases it has.
-  InputReader reader(fileName, contents);
+  InputReader reader(fileName, std::move(contents));
   reader.setWarnings(warnings);
   SlabModel model;
   model.inputFileName = fileName;

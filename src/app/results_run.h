@@ -31,7 +31,7 @@ struct ReadLoadCase {
 // case is the last of `soFar.cases`), so that what a later load case
 // refuses leaves the earlier ones done.
 using EachLoadCase = std::function<void(const RunResults& soFar, const ReadLoadCase& read)>;
-RunResults analyseInputFile(const std::string& fileName, const std::string& contents,
+RunResults analyseInputFile(const std::string& fileName, std::string contents,
                             const std::vector<Combination>& combinations,
                             std::vector<ReadLoadCase>* loadCases = nullptr,
                             Warnings* warnings = nullptr, const EachLoadCase& each = {});

@@ -13,8 +13,6 @@
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "platform/run_error.h"
-#include "report/byte_sink.h"
-#include "report/report_writer.h"
 #include "results/plate_moments.h"
 #include "solver/decomposition.h"
 
@@ -25,12 +23,6 @@
 namespace slab {
 
 namespace {
-
-// The echo is written as the report would have it, and forgotten.
-class DiscardingSink : public ByteSink {
- public:
-  void write(std::string_view) override {}
-};
 
 constexpr std::array<cli::Option, 7> kPlotOptions{{
     {'o', "output", "DIR", "write the pictures into DIR (made when missing)"},
@@ -103,27 +95,26 @@ PlotOptions parseArguments(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-void analyseForPictures(const std::string& fileName, const std::string& contents,
-                        const std::string& date,
+void analyseForPictures(const std::string& fileName, std::string contents, const std::string& date,
                         const std::function<void(const SlabPicture&)>& each, Warnings* warnings) {
   drawRunPictures(
-      fileName, contents, date, {}, {},
+      fileName, std::move(contents), date, {}, {},
       [&](const std::string&, const SlabPicture& picture) { each(picture); }, warnings);
 }
 
-void drawRunPictures(const std::string& fileName, const std::string& contents,
-                     const std::string& date, const std::vector<Combination>& combinations,
-                     const PictureChoices& choices,
+void drawRunPictures(const std::string& fileName, std::string contents, const std::string& date,
+                     const std::vector<Combination>& combinations, const PictureChoices& choices,
                      const std::function<void(const std::string&, const SlabPicture&)>& each,
                      Warnings* warnings) {
   // Each load case is drawn as soon as it is solved, so a refusal in a later
   // one leaves the pictures of the earlier ones; the combinations and the
   // envelope need them all.
   std::vector<ReadLoadCase> loadCases;
-  const RunResults run = analyseInputFile(fileName, contents, combinations, &loadCases, warnings,
-                                          [&](const RunResults& soFar, const ReadLoadCase& read) {
-                                            loadCasePictures(soFar, read, date, choices, each);
-                                          });
+  const RunResults run =
+      analyseInputFile(fileName, std::move(contents), combinations, &loadCases, warnings,
+                       [&](const RunResults& soFar, const ReadLoadCase& read) {
+                         loadCasePictures(soFar, read, date, choices, each);
+                       });
   combinedPictures(run, loadCases, date, choices, each);
 }
 
@@ -153,14 +144,15 @@ int runPlotProgram(const std::vector<std::string>& arguments, std::ostream& out,
   }
 
   try {
-    const InputFile input = readInputFile(options.input);
+    InputFile input = readInputFile(options.input);
     const std::filesystem::path folder(options.outputFolder);
     int written = 0;
     Warnings warnings(
         [&](const Warning& warning) { err << warningLine(warning, "slab-plot") << "\n"; },
         options.strict);
     drawRunPictures(
-        options.input, input.contents, reportDate(), options.combinations, options.pictures,
+        options.input, std::move(input.contents), reportDate(), options.combinations,
+        options.pictures,
         [&](const std::string& name, const SlabPicture& picture) {
           // The folder is made once the analysis has gone through.
           if (written == 0) makeOutputFolder(options.outputFolder);

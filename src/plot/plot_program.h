@@ -22,17 +22,15 @@ namespace slab {
 // hands each load case's picture data to `each`, in load-case order. Throws
 // InputError, UnstableStructure or RunError as the analysis does. The
 // input's warnings go to `warnings` when given.
-void analyseForPictures(const std::string& fileName, const std::string& contents,
-                        const std::string& date,
+void analyseForPictures(const std::string& fileName, std::string contents, const std::string& date,
                         const std::function<void(const SlabPicture&)>& each,
                         Warnings* warnings = nullptr);
 
 // Every picture of the run, named as result_pictures.h says, in that order;
 // the combinations are checked against the file's load cases once its
 // structure block is read (cli::UsageError).
-void drawRunPictures(const std::string& fileName, const std::string& contents,
-                     const std::string& date, const std::vector<Combination>& combinations,
-                     const PictureChoices& choices,
+void drawRunPictures(const std::string& fileName, std::string contents, const std::string& date,
+                     const std::vector<Combination>& combinations, const PictureChoices& choices,
                      const std::function<void(const std::string&, const SlabPicture&)>& each,
                      Warnings* warnings = nullptr);
 

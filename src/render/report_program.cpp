@@ -179,7 +179,7 @@ std::string decodedTitle(const std::string& bytes) {
 // get its picture; the analysis may stop where the report stops.
 std::vector<std::string> drawPictures(const std::string& path, const ReportStructure& structure,
                                       FileIdentity& identity) {
-  const InputFile input = readInputFile(path, "input data file");
+  InputFile input = readInputFile(path, "input data file");
   identity = input.identity;
   std::vector<std::string> pictures(structure.loadCases.size());
   const std::string date = structure.date.empty() ? reportDate() : structure.date;
@@ -190,7 +190,7 @@ std::vector<std::string> drawPictures(const std::string& path, const ReportStruc
   };
   std::string stop;
   try {
-    analyseForPictures(path, input.contents, date, [&](const SlabPicture& picture) {
+    analyseForPictures(path, std::move(input.contents), date, [&](const SlabPicture& picture) {
       if (const std::string title = decodedTitle(picture.title1); title != structure.title1) {
         throw notThisReport("title", title, structure.title1);
       }
