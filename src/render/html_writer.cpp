@@ -3,38 +3,15 @@
 #include <algorithm>
 #include <string_view>
 
+#include "plot/svg_writer.h"
 #include "report/code_page_437.h"
 
 namespace slab::render {
 
 namespace {
 
-void appendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
-
-std::string escaped(std::string_view text) {
-  std::string out;
-  appendEscaped(out, text);
-  return out;
-}
+// Text and attribute values as markup, with the escapes the pictures use.
+void appendEscaped(std::string& out, std::string_view text) { out += xmlEscape(text); }
 
 std::string base64(std::string_view bytes) {
   static constexpr char kDigits[] =
@@ -209,8 +186,8 @@ class HtmlDocument {
   void head() {
     out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     out_ += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    out_ += "<meta name=\"generator\" content=\"" + escaped(source_.generator) + "\">\n";
-    out_ += "<title>" + escaped(documentTitle()) + " \u2014 slab report</title>\n<style>";
+    out_ += "<meta name=\"generator\" content=\"" + xmlEscape(source_.generator) + "\">\n";
+    out_ += "<title>" + xmlEscape(documentTitle()) + " \u2014 slab report</title>\n<style>";
     out_ += kStyle;
     const std::size_t columns = std::max<std::size_t>(source_.report.widestLine(), 80);
     out_ += ":root { --columns: " + std::to_string(columns) + "; }\n";
@@ -224,19 +201,20 @@ class HtmlDocument {
     appendEscaped(out_, documentTitle());
     out_ += "</h1>\n";
     if (!structure_.title2.empty()) {
-      out_ += "<p class=\"subtitle\">" + escaped(structure_.title2) + "</p>\n";
+      out_ += "<p class=\"subtitle\">" + xmlEscape(structure_.title2) + "</p>\n";
     }
     out_ += "<ul class=\"facts\">\n";
     if (!structure_.inputFileName.empty()) {
-      out_ += "<li>Input data file <b>" + escaped(structure_.inputFileName) + "</b></li>\n";
+      out_ += "<li>Input data file <b>" + xmlEscape(structure_.inputFileName) + "</b></li>\n";
     }
-    if (!structure_.date.empty()) out_ += "<li>Date <b>" + escaped(structure_.date) + "</b></li>\n";
+    if (!structure_.date.empty())
+      out_ += "<li>Date <b>" + xmlEscape(structure_.date) + "</b></li>\n";
     if (structure_.loadCaseCount) {
       out_ += "<li>Load cases <b>" + std::to_string(*structure_.loadCaseCount) + "</b></li>\n";
     }
-    out_ += "<li>Report file <b>" + escaped(source_.reportName) + "</b></li>\n</ul>\n";
+    out_ += "<li>Report file <b>" + xmlEscape(source_.reportName) + "</b></li>\n</ul>\n";
     if (!structure_.complete()) {
-      out_ += "<p class=\"notice\">" + escaped(closingNote(structure_)) + "</p>\n";
+      out_ += "<p class=\"notice\">" + xmlEscape(closingNote(structure_)) + "</p>\n";
     }
     out_ += "</div>\n";
   }
@@ -249,7 +227,7 @@ class HtmlDocument {
     for (const ReportPart& part : parts) {
       if (!first) out_ += " \u00b7 ";
       first = false;
-      out_ += "<a href=\"#" + partId(section, part) + "\">" + escaped(part.label) + "</a>";
+      out_ += "<a href=\"#" + partId(section, part) + "\">" + xmlEscape(part.label) + "</a>";
     }
     if (picture) {
       if (!first) out_ += " \u00b7 ";
@@ -267,7 +245,7 @@ class HtmlDocument {
       const LoadCaseSection& section = structure_.loadCases[k];
       out_ += "<li><a href=\"#" + loadCaseId(section) + "\">Load case " +
               std::to_string(section.number);
-      if (!section.title.empty()) out_ += ": " + escaped(section.title);
+      if (!section.title.empty()) out_ += ": " + xmlEscape(section.title);
       out_ += "</a>";
       partLinks(section.parts, &section,
                 k < source_.pictures.size() && !source_.pictures[k].empty());
