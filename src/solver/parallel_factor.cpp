@@ -12,27 +12,29 @@
 // columns of the band window, so its sums run over contiguous vectors and
 // its share of the window stays in its own core's cache.
 //
-// Rows advance as a pipeline. Every sum of row i starts with the term of row
+// Rows advance in step. Every sum of row i starts with the term of row
 // i - 1 and takes its multipliers U(i - k, i) from column i, so a thread
 // starts row i once the owner of column i has stored U(i - 1, i); it scales
 // its sums once the owner of column i has accepted the pivot of row i and
 // stored 1 / U(i, i). A thread waits only for these values, spinning briefly
 // and then blocking on the futex behind std::atomic::wait.
 //
-// A thread does only the lead of row i at once, the vectors that hold
-// column i or i + 1, and the rest of its columns one row behind, so that
-// work needs only what was published a row earlier and never waits for the
-// row in hand; the lead's chain of subtractions rides along with it.
+// So that nobody waits long for them, the owners of columns i and i + 1
+// take the lead of row i first: the few vectors nearest the diagonal, whose
+// chain of subtractions (the pivot's is the longest of the row) sets the
+// pace, with some vectors of the same row beside it to fill the gaps.
 //
-// No thread reads a value another thread may still be writing: besides its
-// own copy and the stiffness it starts from, a thread reads only the
-// multipliers of columns i - 1 and i (from a buffer per column that its
-// owner fills) and the pivots of rows i - 1 and i, which are published with
-// release and acquired before use. The band itself only receives the
-// factors.
+// Threads share no cache line they write. Each keeps its rows in its own
+// packed copy; the multipliers of column c go, in one run, into a buffer
+// for that column that its owner fills from its copy once they are final
+// (all but U(c - 1, c), which follows with the lead of row c - 1); and a
+// row goes into the band some rows later, all of it by one thread
+// (writeLag). Every value read from another thread is published with
+// release and acquired before use.
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <cstddef>
 #include <exception>
@@ -51,6 +53,9 @@ namespace {
 // About 20 microseconds of spinning before a waiting thread blocks: longer
 // than a row's hand-over takes, far shorter than a time slice.
 constexpr int kSpins = 4000;
+// The vectors of the lead of a row: its chain is about three additions'
+// latency a step, time for about four vectors' work.
+constexpr int kLeadVectors = 4;
 
 inline void relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -60,6 +65,8 @@ inline void relax() {
 
 // Rows between progress reports: the console line counts hundreds.
 constexpr int kProgressRows = 100;
+
+struct PackedRows;
 
 // What the threads of one factorisation share.
 struct Pipeline {
@@ -77,6 +84,16 @@ struct Pipeline {
   alignas(64) std::atomic<int> pivots{0};
   // Every row up to this is stored in every column (whole hundreds).
   alignas(64) std::atomic<int> rowsDone{0};
+  // Threads whose packed rows are allocated (or could not be), then threads
+  // through with their rows.
+  alignas(64) std::atomic<int> ringsReady{0};
+  alignas(64) std::atomic<int> threadsDone{0};
+  // Each thread's packed rows, and the last row it has stored in them: a
+  // row goes into the band from there, a few rows after it is formed, all
+  // of it by one thread (see writeLag).
+  std::unique_ptr<PackedRows[]> rings;
+  std::unique_ptr<int[]> lastStored;
+  std::unique_ptr<std::exception_ptr[]> failures;
   // Per hundred rows, the threads that are through its last row (or through
   // lastRow, in the hundred that holds it).
   std::unique_ptr<std::atomic<int>[]> arrivals;
@@ -183,14 +200,30 @@ struct OwnColumns {
 // earlier rows steps through memory at one fixed stride.
 struct PackedRows {
   int period = 0, tail = 0;
-  std::size_t slotLength = 0;  // period + tail, doubles
-  int slots = 0;               // bandWidth
+  std::size_t slotLength = 0;  // period + tail, doubles, in whole cache lines
+  int slots = 0;               // rows kept: bandWidth, or more (see writeLag)
   std::vector<double> values;
   double* slot(int row) {
     return values.data() + static_cast<std::size_t>(row % slots) * slotLength;
   }
+  const double* slot(int row) const {
+    return values.data() + static_cast<std::size_t>(row % slots) * slotLength;
+  }
   int position(int q) const { return q % period; }
 };
+
+// Rows go into the band this many rows after they are formed, each row by
+// one thread (row r by thread r mod threads), so that no two threads ever
+// write the same cache line of the band. By then every thread is through
+// the row: a thread at row x has passed the multipliers of column x, so
+// every owner of a column up to x is through the row before it, and every
+// thread owns a column among any 4 threads consecutive ones (width 4). A
+// thread keeps its own rows for this long and as long again, so none of
+// them is overwritten before it is written out.
+constexpr int writeLag(int threads) { return 4 * threads + 2; }
+int packedSlots(int bandWidth, int threads) {
+  return std::max(bandWidth, 2 * writeLag(threads));
+}
 
 // Where a run of vectors stands against the ragged edge of the band: the
 // first `full` vectors take every lane of the next earlier row, vector
@@ -213,30 +246,16 @@ Edge edgeAtRow(int i, int k, int bw, int c0, int spacing, int v0, int count) {
   return edge;
 }
 
-// A vector of the next row that rides along with a staircase (below), one
-// row on: the lead of row i + 1 where the staircase sums row i. The lead's
-// sum is one long chain of subtractions; taken a term per step of the
-// staircase, it runs among independent work instead of on its own. It takes
-// every lane while k <= kFull; `slot` is its row's earlier row at k.
-template <class Vec>
-struct Rider {
-  const double* multipliers;
-  const double* slot;  // of its row's earlier row at k
-  int at, k, kFull;
-  Vec acc;
-};
-
 // The terms of earlier rows k = kFrom .. kMax for vectors v0 .. v0 + count - 1
 // (count at most maxVectors) of row i's own columns, in sums[v w + lane]. A
 // lane that drops out gets +0.0 subtracted, which leaves every double as it
 // is. Lanes of columns the row does not hold (before column i, past the
 // last) are summed too, never stored. The rows come in runs with the same
 // number of full vectors, each run one vector fewer than the last.
-template <class Vec, int maxVectors, bool riding>
+template <class Vec, int maxVectors>
 struct Staircase {
   using Mask = typename lanes::Traits<Vec>::Mask;
   static constexpr int width = lanes::Traits<Vec>::width;
-  Rider<Vec>* rider = nullptr;
 
   const double* multipliers;
   const double* first;  // the first and last slots of the packed rows
@@ -270,16 +289,6 @@ struct Staircase {
         acc[f] = acc[f] - product;
       }
     }
-    if constexpr (riding) {
-      if (rider->k <= rider->kFull) {
-        const double ur = rider->multipliers[rider->k];
-        Vec xv;
-        lanes::load(xv, rider->slot + rider->at);
-        rider->acc = rider->acc - ur * xv;
-        rider->slot = rider->slot == first ? last : rider->slot - slotLength;
-        ++rider->k;
-      }
-    }
     ++k;
     slot = slot == first ? last : slot - slotLength;
     --reached;
@@ -304,15 +313,13 @@ struct Staircase {
   }
 };
 
-template <class Vec, int maxVectors, bool riding = false>
+template <class Vec, int maxVectors>
 SLAB_LANES_INLINE void accumulatePacked(const double* multipliers, int i, int kFrom, int kMax,
                                         PackedRows& packed, int base, int spacing, int v0,
-                                        int count, Edge edge, double* sums,
-                                        Rider<Vec>* rider = nullptr) {
+                                        int count, Edge edge, double* sums) {
   constexpr int width = lanes::Traits<Vec>::width;
   if (kFrom > kMax || (edge.full <= 0 && edge.reached <= 0)) return;
-  Staircase<Vec, maxVectors, riding> stairs;
-  stairs.rider = rider;
+  Staircase<Vec, maxVectors> stairs;
   stairs.multipliers = multipliers;
   stairs.first = packed.values.data();
   stairs.last = stairs.first + static_cast<std::size_t>(packed.slots - 1) * packed.slotLength;
@@ -348,20 +355,30 @@ template <class Vec, int maxVectors>
 SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
                                        const std::function<void(int)>* progress) {
   constexpr int width = lanes::Traits<Vec>::width;
-  constexpr int leadVectors = 2;  // at most: column i at the end of one vector, i + 1 the next
+  static_assert(kLeadVectors >= 2, "column i + 1 may be in the second vector");
   const int n = pipe.n, bw = pipe.bw, threads = pipe.threads;
   const std::size_t stride = static_cast<std::size_t>(bw);
   const OwnColumns own{width, threads, me};
   const int spacing = width * threads;  // between one own block and the next
 
-  PackedRows packed;
+  PackedRows& packed = pipe.rings[me];
   packed.period = ((bw + spacing - 1) / spacing + 3) * width;
   packed.tail = maxVectors * width;
-  packed.slotLength = static_cast<std::size_t>(packed.period + packed.tail);
-  packed.slots = bw;
-  packed.values.assign(stride * packed.slotLength, 0.0);
-  std::vector<double> lagSums(static_cast<std::size_t>(packed.period) + maxVectors * width, 0.0);
-  std::vector<double> leadSums(leadVectors * width, 0.0);
+  packed.slotLength = static_cast<std::size_t>(packed.period + packed.tail + 7) / 8 * 8;
+  packed.slots = packedSlots(bw, threads);
+  std::vector<double> sums;
+  // Every thread's copy exists (or the run is given up) before any row is
+  // started, since rows are written out from the copies of all the threads.
+  try {
+    packed.values.assign(static_cast<std::size_t>(packed.slots) * packed.slotLength, 0.0);
+    sums.assign(static_cast<std::size_t>(packed.period) + maxVectors * width, 0.0);
+  } catch (...) {
+    pipe.failures[me] = std::current_exception();
+    stopAll(pipe, -1, 0);
+  }
+  pipe.ringsReady.fetch_add(1, std::memory_order_acq_rel);
+  pipe.ringsReady.notify_all();
+  await(pipe.ringsReady, [threads](int v) { return v == threads; });
 
   // Row r's own columns, in packed order: first packed index, the vector
   // base, vectors, and the absolute column of its first vector.
@@ -412,16 +429,13 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
           edgeAtRow<width>(share.row, 1, bw, share.c0, spacing, v0, count), sums);
     }
   };
-  // Each sum times t, into the packed copy, the band (rows from firstRow
-  // on) and the column buffers (of columns from firstBuffered on); the
-  // pivot's own place is left.
+  // Each sum times t, into the packed copy, and U(r, r + 1) into the buffer
+  // of column r + 1 when `lead`; the pivot's own place is left.
   auto store = [&](const RowShare& share, double t, int v0, int v1, const double* sums,
-                   int firstBuffered) SLAB_LANES_INLINE_LAMBDA {
+                   bool lead) SLAB_LANES_INLINE_LAMBDA {
     const int r = share.row;
-    double* row = rowOf(r);
     double* slot = packed.slot(r);
     int c = share.c0 + spacing * v0;
-    int columnSlot = c % pipe.columnSlots;
     int p = packed.position(share.base + width * v0);
     for (int v = v0; v < v1;
          ++v, c += spacing, p = p + width < packed.period ? p + width : p + width - packed.period) {
@@ -432,177 +446,169 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
       lanes::store(lane, value);
       lanes::store(slot + p, value);
       if (p < packed.tail) lanes::store(slot + p + packed.period, value);
-      if (r < pipe.firstRow) {
-        // A row factored before: only its copies are wanted.
-      } else if (c > r && c + width - 1 <= share.lastColumn) {
-        lanes::store(row + (c - r), value);
-      } else {
-        for (int l = 0; l < width; ++l) {
-          if (c + l > r && c + l <= share.lastColumn) row[c + l - r] = lane[l];
-        }
+      if (lead && c <= r + 1 && r + 1 < c + width && r + 1 <= share.lastColumn) {
+        pipe.column(r + 1)[1] = lane[r + 1 - c];
       }
-      for (int l = 0; l < width; ++l) {
-        if (c + l > r && c + l <= share.lastColumn && c + l >= firstBuffered) {
-          int s = columnSlot + l;
-          if (s >= pipe.columnSlots) s -= pipe.columnSlots;
-          pipe.columnValues[static_cast<std::size_t>(s) * pipe.columnStride +
-                            static_cast<std::size_t>(c + l - r)] = lane[l];
-        }
-      }
-      columnSlot += spacing;
-      while (columnSlot >= pipe.columnSlots) columnSlot -= pipe.columnSlots;
+    }
+  };
+  // Column c's multipliers U(c - k, c), k = kFrom.., into its buffer from
+  // this thread's copy, in one run: the rows they come from are done.
+  auto copyColumn = [&](int c, int kFrom) SLAB_LANES_INLINE_LAMBDA {
+    double* into = pipe.column(c);
+    const int kMax = std::min(c - 1, bw - 1);
+    if (kFrom > kMax) return;
+    const double* first = packed.values.data();
+    const double* last = first + static_cast<std::size_t>(packed.slots - 1) * packed.slotLength;
+    const double* slot = packed.slot(c - kFrom) + packed.position(own.before(c));
+    const double* stop = first + packed.position(own.before(c));
+    const std::size_t length = packed.slotLength;
+    for (int k = kFrom; k <= kMax; ++k) {
+      into[k] = *slot;
+      slot = slot == stop ? last + (stop - first) : slot - length;
     }
   };
 
   // Rows above firstRow, factored before: their own columns into the copy.
   for (int r = std::max(1, pipe.firstRow - bw + 1); r < pipe.firstRow; ++r) {
     const RowShare share = shareOf(r);
-    gather(share, 0, share.vectors, lagSums.data());
-    store(share, 1.0, 0, share.vectors, lagSums.data(), pipe.firstRow);
+    gather(share, 0, share.vectors, sums.data());
+    store(share, 1.0, 0, share.vectors, sums.data(), false);
   }
-  if (pipe.firstRow > 1 && own.before(pipe.firstRow + 1) > own.before(pipe.firstRow)) {
-    publish(pipe.columnsReady, pipe.firstRow - 1, pipe.firstRow);
+  auto mine = [&](int c) SLAB_LANES_INLINE_LAMBDA {
+    return c <= n && own.before(c + 1) > own.before(c);
+  };
+  if (pipe.firstRow > 1) {
+    if (mine(pipe.firstRow)) copyColumn(pipe.firstRow, 1);
+    if (mine(pipe.firstRow + 1)) copyColumn(pipe.firstRow + 1, 2);
+    if (mine(pipe.firstRow)) publish(pipe.columnsReady, pipe.firstRow - 1, pipe.firstRow);
   }
 
-  int reported = 0;
-  RowShare previous{};  // row i - 1
-  int previousLead = 0;
-  for (int i = pipe.firstRow; i <= pipe.lastRow + 1; ++i) {
-    const bool lagging = i > pipe.firstRow && previous.vectors > previousLead;
-    int lagFrom = previousLead;
-    bool lagReady = false;  // column i - 1 acquired
-    // Row i - 1 may go on: its multipliers are final. False: the run
-    // stopped at or before row i - 1.
-    auto awaitLag = [&]() SLAB_LANES_INLINE_LAMBDA {
-      if (lagReady) return true;
-      lagReady = previous.kMax == 0 || awaitColumn(pipe, i - 1);
-      return lagReady;
-    };
-
-    // A vector that joins the lead: its row i - 1 first.
-    if (lagging && previous.c0 + spacing * lagFrom == i + 1) {
-      if (!awaitLag()) return;
-      gather(previous, lagFrom, lagFrom + 1, lagSums.data());
-      accumulate(previous, lagFrom, lagFrom + 1, lagSums.data());
-      if (!awaitPivot(pipe, i - 1)) return;
-      store(previous, pipe.column(i - 1)[0], lagFrom, lagFrom + 1, lagSums.data(), 0);
-      ++lagFrom;
-    }
-
-    // The stiffness of row i + 2 comes from memory for the first time: ask
-    // for it now, it is wanted in two steps.
-    if (i + 2 <= pipe.lastRow) {
-      const RowShare ahead = shareOf(i + 2);
-      const double* row = rowOf(i + 2);
-      for (int v = 0; v < ahead.vectors; ++v) {
-        const int c = std::max(ahead.c0 + spacing * v, i + 2);
-        __builtin_prefetch(row + (c - (i + 2)));
+  // Row r into the band from every thread's copy: 1 / U(r, r) from the
+  // column buffer, each U(r, c) from the copy of the owner of column c.
+  auto writeRow = [&](int r) SLAB_LANES_INLINE_LAMBDA {
+    double* row = rowOf(r);
+    const int lastColumn = std::min(n, r + bw - 1);
+    row[0] = pipe.column(r)[0];
+    // Whole blocks of `width` columns, each from its owner; the partial
+    // blocks at either end lane by lane.
+    const int firstBlock = r / width;  // the block of column r + 1
+    const int lastBlock = (lastColumn - 1) / width;
+    for (int b = firstBlock; b <= lastBlock; ++b) {
+      const int w = b % threads;
+      const PackedRows& ring = pipe.rings[w];
+      const int q = b / threads * width;  // packed index of the block's first column
+      const double* from = ring.slot(r) + ring.position(q);
+      const int c = b * width + 1;
+      if (c > r && c + width - 1 <= lastColumn) {
+        std::memcpy(row + (c - r), from, width * sizeof(double));
+      } else {
+        for (int l = 0; l < width; ++l) {
+          if (c + l > r && c + l <= lastColumn) row[c + l - r] = from[l];
+        }
       }
     }
+  };
+  int lastStored = pipe.firstRow - 1;
+  int nextWrite = pipe.firstRow + (me - pipe.firstRow % threads + threads) % threads;
 
-    // The lead of row i.
-    bool stopAfterLag = false;
-    RowShare current{};
-    int lead = 0;
-    if (i <= pipe.lastRow) {
-      current = shareOf(i);
-      const int reach = std::min(i + 1, current.lastColumn);
-      while (lead < std::min(current.vectors, leadVectors) &&
-             current.c0 + spacing * lead <= reach) {
-        ++lead;
+  auto rows = [&]() SLAB_LANES_INLINE_LAMBDA {
+    int reported = 0;
+    for (int i = pipe.firstRow; i <= pipe.lastRow; ++i) {
+      const RowShare current = shareOf(i);
+      // Row i's multipliers: column i, final down to row i - 1.
+      if (current.kMax > 0 && !awaitColumn(pipe, i)) return;
+      for (; nextWrite <= i - writeLag(threads); nextWrite += threads) writeRow(nextWrite);
+      // The multipliers of the next row come from another core: ask for
+      // them a row ahead (they are final but for U(i, i + 1)).
+      if (i + 1 <= pipe.lastRow) {
+        const double* next = pipe.column(i + 1);
+        for (int k = 0; k <= current.kMax; k += 8) __builtin_prefetch(next + k);
       }
-    }
-    int lagDone = lagFrom;  // the rest of row i - 1 is summed up to here
-    bool lagGathered = false;
-    if (lead > 0 && current.kMax > 0 && !awaitColumn(pipe, i)) {
-      // Stopped: at row i itself, row i - 1 is still to be finished.
-      if (pipe.pivots.load(std::memory_order_acquire) != 2 * i - 1) return;
-      lead = 0;
-      stopAfterLag = true;
-    }
-    if (lead > 0) {
-      gather(current, 0, lead, leadSums.data());
-      int leadFrom = 1;  // the lead's next earlier row
-      // The lead's sum is one long chain of subtractions: it rides along
-      // with the first vectors of the rest of row i - 1, whose work hides it.
-      if (lead == 1 && lagging && lagFrom < previous.vectors && previous.kMax > 0) {
-        if (!awaitLag()) return;
-        gather(previous, lagFrom, previous.vectors, lagSums.data());
-        lagGathered = true;
-        Rider<Vec> rider;
-        rider.multipliers = pipe.column(i);
-        rider.slot = packed.slot(i - 1);
-        rider.at = packed.position(current.base);
-        rider.k = 1;
-        rider.kFull = std::min(current.kMax, i + bw - current.c0 - width);
-        lanes::load(rider.acc, leadSums.data());
-        const int count = std::min(maxVectors - 1, previous.vectors - lagFrom);
-        accumulatePacked<Vec, maxVectors - 1, true>(
-            pipe.column(i - 1), i - 1, 1, previous.kMax, packed, previous.base, spacing, lagFrom,
-            count, edgeAtRow<width>(i - 1, 1, bw, previous.c0, spacing, lagFrom, count),
-            lagSums.data(), &rider);
-        lanes::store(leadSums.data(), rider.acc);
-        leadFrom = rider.k;
-        lagDone = lagFrom + count;
+
+      // The stiffness of row i + 1 comes from memory for the first time: ask
+      // for it now, it is wanted next.
+      if (i + 1 <= pipe.lastRow) {
+        const RowShare ahead = shareOf(i + 1);
+        const double* row = rowOf(i + 1);
+        for (int v = 0; v < ahead.vectors; ++v) {
+          const int c = std::max(ahead.c0 + spacing * v, i + 1);
+          __builtin_prefetch(row + (c - (i + 1)));
+        }
       }
-      accumulatePacked<Vec, leadVectors>(
-          pipe.column(i), i, leadFrom, current.kMax, packed, current.base, spacing, 0, lead,
-          edgeAtRow<width>(i, leadFrom, bw, current.c0, spacing, 0, lead), leadSums.data());
-      double* row = rowOf(i);
+      gather(current, 0, current.vectors, sums.data());
+
+      // The lead, when this thread holds column i or i + 1 (in its first
+      // two vectors): its first vectors, on their own and first, since every
+      // thread needs the pivot and U(i, i + 1) before it can start row i + 1.
+      const bool leading =
+          current.vectors > 0 && current.c0 <= std::min(i + 1, current.lastColumn);
+      int lead = 0;
       double t = 0.0;
       bool haveReciprocal = false;
-      if (current.c0 <= i) {  // column i is mine
-        const double pivot = leadSums[static_cast<std::size_t>(i - current.c0)];
-        if (pivot <= 0.0) {
-          stopAll(pipe, 2 * i - 1, 2 * (i - 1));
-          stopAfterLag = true;
-        } else {
+      auto reciprocal = [&]() SLAB_LANES_INLINE_LAMBDA {
+        if (!haveReciprocal) {
+          if (!awaitPivot(pipe, i)) return false;
+          t = pipe.column(i)[0];
+          haveReciprocal = true;
+        }
+        return true;
+      };
+      if (leading) {
+        lead = std::min(current.vectors, kLeadVectors);
+        accumulate(current, 0, lead, sums.data());
+        if (current.c0 <= i) {  // column i is mine
+          const double pivot = sums[static_cast<std::size_t>(i - current.c0)];
+          if (pivot <= 0.0) {
+            stopAll(pipe, 2 * i - 1, 2 * (i - 1));
+            return;
+          }
           t = 1.0 / std::sqrt(pivot);
-          row[0] = t;
           pipe.column(i)[0] = t;
           haveReciprocal = true;
           publish(pipe.pivots, 2 * (i - 1), 2 * i);
         }
-      }
-      if (!stopAfterLag && !haveReciprocal) {
-        // Only column i + 1 is mine.
-        if (awaitPivot(pipe, i)) {
-          t = pipe.column(i)[0];
-          haveReciprocal = true;
-        } else {
-          stopAfterLag = true;
-        }
-      }
-      if (haveReciprocal) {
-        store(current, t, 0, lead, leadSums.data(), 0);
+        if (!reciprocal()) return;
+        store(current, t, 0, lead, sums.data(), true);
         const bool nextColumnMine = i < current.lastColumn && own.before(i + 2) > own.before(i + 1);
         if (nextColumnMine) publish(pipe.columnsReady, i, i + 1);
       }
-    }
 
-    // The rest of row i - 1.
-    if (lagging && lagFrom < previous.vectors) {
-      if (!awaitLag()) return;
-      if (!lagGathered) gather(previous, lagFrom, previous.vectors, lagSums.data());
-      accumulate(previous, lagDone, previous.vectors, lagSums.data());
-      if (!awaitPivot(pipe, i - 1)) return;
-      store(previous, pipe.column(i - 1)[0], lagFrom, previous.vectors, lagSums.data(), 0);
-    }
-    if (i > pipe.firstRow) {
-      if (!lagging && stoppedBefore(pipe.pivots.load(std::memory_order_acquire), i - 1)) return;
-      arrive(pipe, i - 1);
-    }
-    if (stopAfterLag) return;
-    if (progress != nullptr && *progress) {
-      const int done = pipe.rowsDone.load(std::memory_order_relaxed);
-      if (done > reported) {
-        reported = done;
-        (*progress)(done);
+      // The rest of row i.
+      if (current.vectors > lead) {
+        accumulate(current, lead, current.vectors, sums.data());
+        if (!reciprocal()) return;
+        store(current, t, lead, current.vectors, sums.data(), false);
+      }
+      if (mine(i + 2)) copyColumn(i + 2, 2);
+      lastStored = i;
+      arrive(pipe, i);
+      if (progress != nullptr && *progress) {
+        const int done = pipe.rowsDone.load(std::memory_order_relaxed);
+        if (done > reported) {
+          reported = done;
+          (*progress)(done);
+        }
       }
     }
-    previous = current;
-    previousLead = lead;
+  };
+  if (!packed.values.empty()) {
+    try {
+      rows();
+    } catch (...) {
+      pipe.failures[me] = std::current_exception();
+      stopAll(pipe, -1, 0);
+    }
   }
+
+  // The rows not yet in the band, once every thread is through.
+  pipe.lastStored[me] = lastStored;
+  pipe.threadsDone.fetch_add(1, std::memory_order_acq_rel);
+  pipe.threadsDone.notify_all();
+  await(pipe.threadsDone, [threads](int v) { return v == threads; });
+  if (pipe.pivots.load(std::memory_order_acquire) < 0) return;  // given up
+  int complete = pipe.lastRow;
+  for (int w = 0; w < threads; ++w) complete = std::min(complete, pipe.lastStored[w]);
+  for (; nextWrite <= complete; nextWrite += threads) writeRow(nextWrite);
 }
 
 void factorSharePortable(Pipeline& pipe, int me, const std::function<void(int)>* progress) {
@@ -624,9 +630,11 @@ std::size_t parallelWorkingBytes(int bandWidth, int threads) {
   const std::size_t bw = static_cast<std::size_t>(bandWidth);
   const std::size_t t = static_cast<std::size_t>(std::max(1, threads));
   const std::size_t width = 4, spacing = width * t, maxVectors = 12;
-  const std::size_t columns = (bw + 2 * t * width + 8) * ((bw + 7) / 8 * 8 + 8);
-  const std::size_t packed =
-      t * bw * (((bw + spacing - 1) / spacing + 3) * width + maxVectors * width);
+  const std::size_t columns = (2 * t * width + 16) * ((bw + 7) / 8 * 8 + 8);
+  const std::size_t slotLength =
+      (((bw + spacing - 1) / spacing + 3) * width + maxVectors * width + 7) / 8 * 8;
+  const std::size_t slots = static_cast<std::size_t>(packedSlots(bandWidth, threads));
+  const std::size_t packed = t * slots * (slotLength + 1);  // and the sums
   return sizeof(double) * (columns + packed);
 }
 
@@ -665,13 +673,14 @@ int factorRowsInParallel(InstructionSet set, double* band, int equationCount, in
   pipe.rowsDone.store(firstRow - 1, std::memory_order_relaxed);
   const std::size_t hundreds = static_cast<std::size_t>(lastRow / kProgressRows) + 2;
   pipe.arrivals = std::make_unique<std::atomic<int>[]>(hundreds);
-  // No thread runs more than about threads x width rows ahead of another:
+  // No thread runs more than threads x width + 1 rows ahead of another:
   // the row each thread is at has to pass the next diagonal column it owns,
   // and every thread owns a block of `width` columns in every threads x
-  // width. So a column buffer is free again well within bandWidth + twice
-  // that many columns after it was taken.
+  // width. Column c's buffer is filled from row c - 2 on and read up to
+  // the row where c goes into the band (writeLag rows after row c), so it
+  // is free again well within twice that many columns.
   const int width = lanes::Traits<lanes::Double4>::width;
-  pipe.columnSlots = bandWidth + 2 * pipe.threads * width + 8;
+  pipe.columnSlots = 2 * pipe.threads * width + 16;
   pipe.columnStride = (static_cast<std::size_t>(bandWidth) + 7) / 8 * 8 + 8;
   const std::size_t columnDoubles = static_cast<std::size_t>(pipe.columnSlots) * pipe.columnStride;
   pipe.columnStore = std::make_unique<double[]>(columnDoubles + 8);
@@ -685,19 +694,17 @@ int factorRowsInParallel(InstructionSet set, double* band, int equationCount, in
 
   // An exception in any thread (memory for its copy that cannot be had, or
   // from the progress report) stops every thread and is passed on.
-  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(pipe.threads));
+  const std::size_t count = static_cast<std::size_t>(pipe.threads);
+  pipe.rings = std::make_unique<PackedRows[]>(count);
+  pipe.lastStored = std::make_unique<int[]>(count);
+  pipe.failures = std::make_unique<std::exception_ptr[]>(count);
   std::vector<std::thread> helpers;
-  helpers.reserve(static_cast<std::size_t>(pipe.threads - 1));
+  helpers.reserve(count - 1);
   try {
     for (int me = 1; me < pipe.threads; ++me) {
-      helpers.emplace_back([&pipe, &share, &failures, me]() {
+      helpers.emplace_back([&pipe, &share, me]() {
         if (await(pipe.gate, [](int g) { return g != 0; }) != 1) return;
-        try {
-          share(pipe, me, nullptr);
-        } catch (...) {
-          failures[static_cast<std::size_t>(me)] = std::current_exception();
-          stopAll(pipe, -1, 0);
-        }
+        share(pipe, me, nullptr);
       });
     }
   } catch (const std::system_error&) {
@@ -712,15 +719,10 @@ int factorRowsInParallel(InstructionSet set, double* band, int equationCount, in
   pipe.gate.store(1, std::memory_order_release);
   pipe.gate.notify_all();
 
-  try {
-    share(pipe, 0, &progress);
-  } catch (...) {
-    failures[0] = std::current_exception();
-    stopAll(pipe, -1, 0);
-  }
+  share(pipe, 0, &progress);
   for (std::thread& helper : helpers) helper.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
+  for (int me = 0; me < pipe.threads; ++me) {
+    if (pipe.failures[me]) std::rethrow_exception(pipe.failures[me]);
   }
 
   const int pivots = pipe.pivots.load(std::memory_order_acquire);
