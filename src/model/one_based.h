@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/large_blocks.h"
+
 namespace slab {
 
 template <class T>
@@ -67,14 +69,14 @@ class OneBasedMatrix {
   void fill(const T& value) { std::fill(data_.begin(), data_.end(), value); }
   // Gives the storage back (the band is the largest allocation of a run).
   void release() {
-    std::vector<T>().swap(data_);
+    std::vector<T, LargeBlockAllocator<T>>().swap(data_);
     rows_ = cols_ = 0;
   }
 
  private:
   int rows_ = 0;
   int cols_ = 0;
-  std::vector<T> data_;
+  std::vector<T, LargeBlockAllocator<T>> data_;
 };
 
 }  // namespace slab
