@@ -28,7 +28,8 @@ struct LargeBlockAllocator {
   LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
 
   T* allocate(std::size_t n) {
-    if (n >= kLargeBlockBytes / sizeof(T)) return static_cast<T*>(allocateLargeBlock(n * sizeof(T)));
+    if (n >= kLargeBlockBytes / sizeof(T))
+      return static_cast<T*>(allocateLargeBlock(n * sizeof(T)));
     return std::allocator<T>().allocate(n);
   }
   void deallocate(T* p, std::size_t n) {

@@ -34,9 +34,9 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <cstring>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -221,9 +221,7 @@ struct PackedRows {
 // thread keeps its own rows for this long and as long again, so none of
 // them is overwritten before it is written out.
 constexpr int writeLag(int threads) { return 4 * threads + 2; }
-int packedSlots(int bandWidth, int threads) {
-  return std::max(bandWidth, 2 * writeLag(threads));
-}
+int packedSlots(int bandWidth, int threads) { return std::max(bandWidth, 2 * writeLag(threads)); }
 
 // Where a run of vectors stands against the ragged edge of the band: the
 // first `full` vectors take every lane of the next earlier row, vector
@@ -474,9 +472,8 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
     gather(share, 0, share.vectors, sums.data());
     store(share, 1.0, 0, share.vectors, sums.data(), false);
   }
-  auto mine = [&](int c) SLAB_LANES_INLINE_LAMBDA {
-    return c <= n && own.before(c + 1) > own.before(c);
-  };
+  auto mine = [&](int c)
+                  SLAB_LANES_INLINE_LAMBDA { return c <= n && own.before(c + 1) > own.before(c); };
   if (pipe.firstRow > 1) {
     if (mine(pipe.firstRow)) copyColumn(pipe.firstRow, 1);
     if (mine(pipe.firstRow + 1)) copyColumn(pipe.firstRow + 1, 2);
@@ -540,8 +537,7 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
       // The lead, when this thread holds column i or i + 1 (in its first
       // two vectors): its first vectors, on their own and first, since every
       // thread needs the pivot and U(i, i + 1) before it can start row i + 1.
-      const bool leading =
-          current.vectors > 0 && current.c0 <= std::min(i + 1, current.lastColumn);
+      const bool leading = current.vectors > 0 && current.c0 <= std::min(i + 1, current.lastColumn);
       int lead = 0;
       double t = 0.0;
       bool haveReciprocal = false;

@@ -17,6 +17,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,26 @@ TEST(BandKernels, PivotStopsAtTheSameRowLeavingTheSameBand) {
     OneBasedMatrix<double> band = randomBand(c.n, c.bw, 1, 77);
     band(c.row, 1) = c.pivot;
     expectFactorsIdentical(band, c.n, c.bw);
+  }
+}
+
+}  // namespace
+}  // namespace slab
+
+namespace slab {
+namespace {
+
+TEST(BandKernels, AFailingProgressReportStopsEveryThreadAndIsPassedOn) {
+  // The report of the first hundred rows throws: every thread stops (none
+  // is left waiting for the others) and the exception reaches the caller.
+  OneBasedMatrix<double> band = randomBand(900, 60, 1, 5);
+  for (int threads : kThreadCounts) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    OneBasedMatrix<double> work = band;
+    const std::function<void(int)> report = [](int) { throw std::runtime_error("no screen"); };
+    EXPECT_THROW(kernels::factorRowsInParallel(kernels::fastestAvailable(), work.data(), 900, 60, 1,
+                                               900, threads, report),
+                 std::runtime_error);
   }
 }
 
