@@ -46,9 +46,9 @@ bool decomposeBandRows(OneBasedMatrix<double>& band, int equationCount, int band
 // four threads on: every row's sums start with the row just finished, so
 // the threads hand each row over, and near the end of each row's window
 // only a few columns are left per thread (measured on a 15-core machine:
-// two threads are slower than one, four are about 0.8 of one thread's time
-// on a band of 318 and break even near 240, eight reach 0.57 at 318 and
-// 0.72 at 246; on a band of 186 eight threads give 0.83 and four lose).
+// two threads give 0.74 to 1.3 of one thread's time on a band of 318, four
+// 0.64 to 0.82 at 318, 0.77 at 246 and 0.94 at 216, eight 0.6 at 318 and
+// about 0.7 at 246 and 216; on a band of 186 eight threads take 1.3).
 inline constexpr int kThreadedBandWidth = 240;
 inline constexpr int kFewestThreads = 4;
 inline constexpr int kDefaultThreads = 8;
