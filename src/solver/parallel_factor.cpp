@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "solver/band_kernels.h"
+#include "platform/large_blocks.h"
 #include "solver/lanes.h"
 
 namespace slab::kernels {
@@ -63,10 +64,16 @@ inline void relax() {
 #endif
 }
 
+// The vectors summed at a time: two-wide vectors (any processor) and
+// four-wide ones (AVX2).
+constexpr int kPortableVectors = 8;
+constexpr int kAvx2Vectors = 12;
+
 // Rows between progress reports: the console line counts hundreds.
 constexpr int kProgressRows = 100;
 
 struct PackedRows;
+struct CopiesBlock;
 
 // What the threads of one factorisation share.
 struct Pipeline {
@@ -92,6 +99,7 @@ struct Pipeline {
   // row goes into the band from there, a few rows after it is formed, all
   // of it by one thread (see writeLag).
   std::unique_ptr<PackedRows[]> rings;
+  std::unique_ptr<CopiesBlock> copies;
   std::unique_ptr<int[]> lastStored;
   std::unique_ptr<std::exception_ptr[]> failures;
   // Per hundred rows, the threads that are through its last row (or through
@@ -202,12 +210,10 @@ struct PackedRows {
   int period = 0, tail = 0;
   std::size_t slotLength = 0;  // period + tail, doubles, in whole cache lines
   int slots = 0;               // rows kept: bandWidth, or more (see writeLag)
-  std::vector<double> values;
-  double* slot(int row) {
-    return values.data() + static_cast<std::size_t>(row % slots) * slotLength;
-  }
+  double* values = nullptr;  // slots x slotLength, in the block of all the copies
+  double* slot(int row) { return values + static_cast<std::size_t>(row % slots) * slotLength; }
   const double* slot(int row) const {
-    return values.data() + static_cast<std::size_t>(row % slots) * slotLength;
+    return values + static_cast<std::size_t>(row % slots) * slotLength;
   }
   int position(int q) const { return q % period; }
 };
@@ -221,7 +227,48 @@ struct PackedRows {
 // thread keeps its own rows for this long and as long again, so none of
 // them is overwritten before it is written out.
 constexpr int writeLag(int threads) { return 4 * threads + 2; }
-int packedSlots(int bandWidth, int threads) { return std::max(bandWidth, 2 * writeLag(threads)); }
+int packedSlots(int bandWidth, int threads) {
+  return std::max(bandWidth, 2 * writeLag(threads));
+}
+
+// The shape of each thread's packed rows, for vectors of `width` doubles
+// summed up to `maxVectors` at a time, and the doubles each takes in the
+// block of all the copies (whole pages, so that no two threads share one).
+PackedRows packedShape(int bandWidth, int threads, int width, int maxVectors) {
+  PackedRows shape;
+  const int spacing = width * threads;
+  shape.period = ((bandWidth + spacing - 1) / spacing + 3) * width;
+  shape.tail = maxVectors * width;
+  shape.slotLength = static_cast<std::size_t>(shape.period + shape.tail + 7) / 8 * 8;
+  shape.slots = packedSlots(bandWidth, threads);
+  return shape;
+}
+std::size_t packedDoubles(const PackedRows& shape) {
+  return (static_cast<std::size_t>(shape.slots) * shape.slotLength + 511) / 512 * 512;
+}
+
+// The block of all the threads' copies: on large pages once it is big
+// enough, so that summing up a thread's copy does not miss the address
+// cache at every other row.
+struct CopiesBlock {
+  double* values = nullptr;
+  bool large = false;
+  CopiesBlock() = default;
+  CopiesBlock(const CopiesBlock&) = delete;
+  CopiesBlock& operator=(const CopiesBlock&) = delete;
+  void allocate(std::size_t doubles) {
+    const std::size_t bytes = doubles * sizeof(double);
+    large = bytes >= (std::size_t{1} << 20);
+    values = large ? static_cast<double*>(allocateLargeBlock(bytes)) : new double[doubles];
+  }
+  ~CopiesBlock() {
+    if (large) {
+      freeLargeBlock(values);
+    } else {
+      delete[] values;
+    }
+  }
+};
 
 // Where a run of vectors stands against the ragged edge of the band: the
 // first `full` vectors take every lane of the next earlier row, vector
@@ -319,7 +366,7 @@ SLAB_LANES_INLINE void accumulatePacked(const double* multipliers, int i, int kF
   if (kFrom > kMax || (edge.full <= 0 && edge.reached <= 0)) return;
   Staircase<Vec, maxVectors> stairs;
   stairs.multipliers = multipliers;
-  stairs.first = packed.values.data();
+  stairs.first = packed.values;
   stairs.last = stairs.first + static_cast<std::size_t>(packed.slots - 1) * packed.slotLength;
   stairs.slotLength = packed.slotLength;
   stairs.at = packed.position(base + width * v0);
@@ -360,15 +407,14 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
   const int spacing = width * threads;  // between one own block and the next
 
   PackedRows& packed = pipe.rings[me];
-  packed.period = ((bw + spacing - 1) / spacing + 3) * width;
-  packed.tail = maxVectors * width;
-  packed.slotLength = static_cast<std::size_t>(packed.period + packed.tail + 7) / 8 * 8;
-  packed.slots = packedSlots(bw, threads);
+  packed = packedShape(bw, threads, width, maxVectors);
+  packed.values = pipe.copies->values + static_cast<std::size_t>(me) * packedDoubles(packed);
   std::vector<double> sums;
-  // Every thread's copy exists (or the run is given up) before any row is
+  // Every thread's copy is cleared (its pages first touched here, on its
+  // own core) and its sums exist, or the run is given up, before any row is
   // started, since rows are written out from the copies of all the threads.
   try {
-    packed.values.assign(static_cast<std::size_t>(packed.slots) * packed.slotLength, 0.0);
+    std::fill(packed.values, packed.values + packedDoubles(packed), 0.0);
     sums.assign(static_cast<std::size_t>(packed.period) + maxVectors * width, 0.0);
   } catch (...) {
     pipe.failures[me] = std::current_exception();
@@ -455,7 +501,7 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
     double* into = pipe.column(c);
     const int kMax = std::min(c - 1, bw - 1);
     if (kFrom > kMax) return;
-    const double* first = packed.values.data();
+    const double* first = packed.values;
     const double* last = first + static_cast<std::size_t>(packed.slots - 1) * packed.slotLength;
     const double* slot = packed.slot(c - kFrom) + packed.position(own.before(c));
     const double* stop = first + packed.position(own.before(c));
@@ -587,7 +633,7 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
       }
     }
   };
-  if (!packed.values.empty()) {
+  if (!sums.empty()) {
     try {
       rows();
     } catch (...) {
@@ -608,13 +654,13 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
 }
 
 void factorSharePortable(Pipeline& pipe, int me, const std::function<void(int)>* progress) {
-  factorShareWith<lanes::Double2, 8>(pipe, me, progress);
+  factorShareWith<lanes::Double2, kPortableVectors>(pipe, me, progress);
 }
 
 #if SLAB_KERNELS_AVX2
 __attribute__((target("avx2"))) void factorShareAvx2(Pipeline& pipe, int me,
                                                      const std::function<void(int)>* progress) {
-  factorShareWith<lanes::Double4, 12>(pipe, me, progress);
+  factorShareWith<lanes::Double4, kAvx2Vectors>(pipe, me, progress);
 }
 #endif
 
@@ -622,16 +668,18 @@ __attribute__((target("avx2"))) void factorShareAvx2(Pipeline& pipe, int me,
 
 std::size_t parallelWorkingBytes(int bandWidth, int threads) {
   // As factorRowsInParallel and factorShareWith allocate them, for the
-  // widest vectors: the column buffers, and each thread's packed rows.
+  // widest vectors: the column buffers, each thread's packed rows (the
+  // block of them on whole large pages) and its sums.
   const std::size_t bw = static_cast<std::size_t>(bandWidth);
   const std::size_t t = static_cast<std::size_t>(std::max(1, threads));
-  const std::size_t width = 4, spacing = width * t, maxVectors = 12;
-  const std::size_t columns = (2 * t * width + 16) * ((bw + 7) / 8 * 8 + 8);
-  const std::size_t slotLength =
-      (((bw + spacing - 1) / spacing + 3) * width + maxVectors * width + 7) / 8 * 8;
-  const std::size_t slots = static_cast<std::size_t>(packedSlots(bandWidth, threads));
-  const std::size_t packed = t * slots * (slotLength + 1);  // and the sums
-  return sizeof(double) * (columns + packed);
+  const std::size_t columns = (2 * t * 4 + 16) * ((bw + 7) / 8 * 8 + 8);
+  const PackedRows shape = packedShape(bandWidth, static_cast<int>(t), 4, kAvx2Vectors);
+  std::size_t copies = sizeof(double) * t * packedDoubles(shape);
+  if (copies >= (std::size_t{1} << 20)) {
+    copies = (copies + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+  }
+  const std::size_t sums = t * (static_cast<std::size_t>(shape.period) + shape.tail);
+  return sizeof(double) * (columns + sums) + copies;
 }
 
 int factorRowsInParallel(InstructionSet set, double* band, int equationCount, int bandWidth,
@@ -711,6 +759,19 @@ int factorRowsInParallel(InstructionSet set, double* band, int equationCount, in
     for (std::thread& helper : helpers) helper.join();
     helpers.clear();
     pipe.threads = 1;
+  }
+  // The copies, once the number of threads is settled.
+  try {
+    const PackedRows shape =
+        avx2 ? packedShape(bandWidth, pipe.threads, 4, kAvx2Vectors)
+             : packedShape(bandWidth, pipe.threads, 2, kPortableVectors);
+    pipe.copies = std::make_unique<CopiesBlock>();
+    pipe.copies->allocate(static_cast<std::size_t>(pipe.threads) * packedDoubles(shape));
+  } catch (...) {
+    pipe.gate.store(2, std::memory_order_release);
+    pipe.gate.notify_all();
+    for (std::thread& helper : helpers) helper.join();
+    throw;
   }
   pipe.gate.store(1, std::memory_order_release);
   pipe.gate.notify_all();
