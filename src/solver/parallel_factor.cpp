@@ -44,8 +44,8 @@
 #include <thread>
 #include <vector>
 
-#include "solver/band_kernels.h"
 #include "platform/large_blocks.h"
+#include "solver/band_kernels.h"
 #include "solver/lanes.h"
 
 namespace slab::kernels {
@@ -63,6 +63,9 @@ inline void relax() {
   __builtin_ia32_pause();
 #endif
 }
+
+// Rows whose rest a thread that holds the lead may leave for later.
+constexpr int kDeferredRows = 4;
 
 // The vectors summed at a time: two-wide vectors (any processor) and
 // four-wide ones (AVX2).
@@ -210,7 +213,7 @@ struct PackedRows {
   int period = 0, tail = 0;
   std::size_t slotLength = 0;  // period + tail, doubles, in whole cache lines
   int slots = 0;               // rows kept: bandWidth, or more (see writeLag)
-  double* values = nullptr;  // slots x slotLength, in the block of all the copies
+  double* values = nullptr;    // slots x slotLength, in the block of all the copies
   double* slot(int row) { return values + static_cast<std::size_t>(row % slots) * slotLength; }
   const double* slot(int row) const {
     return values + static_cast<std::size_t>(row % slots) * slotLength;
@@ -226,10 +229,8 @@ struct PackedRows {
 // thread owns a column among any 4 threads consecutive ones (width 4). A
 // thread keeps its own rows for this long and as long again, so none of
 // them is overwritten before it is written out.
-constexpr int writeLag(int threads) { return 4 * threads + 2; }
-int packedSlots(int bandWidth, int threads) {
-  return std::max(bandWidth, 2 * writeLag(threads));
-}
+constexpr int writeLag(int threads) { return 4 * threads + 2 + kDeferredRows; }
+int packedSlots(int bandWidth, int threads) { return std::max(bandWidth, 2 * writeLag(threads)); }
 
 // The shape of each thread's packed rows, for vectors of `width` doubles
 // summed up to `maxVectors` at a time, and the doubles each takes in the
@@ -554,8 +555,48 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
   int lastStored = pipe.firstRow - 1;
   int nextWrite = pipe.firstRow + (me - pipe.firstRow % threads + threads) % threads;
 
+  int reported = 0;
+  // Row r is through in this thread: into the progress count.
+  auto through = [&](int r) SLAB_LANES_INLINE_LAMBDA {
+    lastStored = r;
+    arrive(pipe, r);
+    if (progress != nullptr && *progress) {
+      const int done = pipe.rowsDone.load(std::memory_order_relaxed);
+      if (done > reported) {
+        reported = done;
+        (*progress)(done);
+      }
+    }
+  };
+  // The rest of row r after its first `lead` vectors, scaled by t.
+  auto rest = [&](int r, int lead, double t) SLAB_LANES_INLINE_LAMBDA {
+    const RowShare share = shareOf(r);
+    if (share.vectors > lead) {
+      gather(share, lead, share.vectors, sums.data());
+      accumulate(share, lead, share.vectors, sums.data());
+      store(share, t, lead, share.vectors, sums.data(), false);
+    }
+    through(r);
+  };
+  // While this thread holds the lead of row after row (the columns of one
+  // of its blocks reach the diagonal), the rest of those rows waits, so
+  // that each lead follows the last at once: the next lead needs only the
+  // lead vectors of the row before, and no other thread needs the rest
+  // until these columns are far behind. At most kDeferredRows wait (see
+  // writeLag); they are done in order before anything else.
+  struct Deferred {
+    int row, lead;
+    double t;
+  };
+  Deferred deferred[kDeferredRows];
+  int deferredCount = 0;
+  auto catchUp = [&]() SLAB_LANES_INLINE_LAMBDA {
+    for (int d = 0; d < deferredCount; ++d) rest(deferred[d].row, deferred[d].lead, deferred[d].t);
+    deferredCount = 0;
+  };
+
+  // False when the run stops (the rows before the stop are all through).
   auto rows = [&]() SLAB_LANES_INLINE_LAMBDA {
-    int reported = 0;
     for (int i = pipe.firstRow; i <= pipe.lastRow; ++i) {
       const RowShare current = shareOf(i);
       // Row i's multipliers: column i, final down to row i - 1.
@@ -568,6 +609,43 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
         for (int k = 0; k <= current.kMax; k += 8) __builtin_prefetch(next + k);
       }
 
+      // The lead, when this thread holds column i or i + 1: its first
+      // vectors, on their own and first, since every thread needs the pivot
+      // and U(i, i + 1) before it can start row i + 1.
+      if (mine(i) || mine(i + 1)) {
+        const int lead = std::min(current.vectors, kLeadVectors);
+        gather(current, 0, lead, sums.data());
+        accumulate(current, 0, lead, sums.data());
+        double t = 0.0;
+        if (mine(i)) {
+          const double pivot = sums[static_cast<std::size_t>(i - current.c0)];
+          if (pivot <= 0.0) {
+            stopAll(pipe, 2 * i - 1, 2 * (i - 1));
+            return;
+          }
+          t = 1.0 / std::sqrt(pivot);
+          pipe.column(i)[0] = t;
+          publish(pipe.pivots, 2 * (i - 1), 2 * i);
+        } else {
+          if (!awaitPivot(pipe, i)) return;
+          t = pipe.column(i)[0];
+        }
+        store(current, t, 0, lead, sums.data(), true);
+        if (mine(i + 2)) copyColumn(i + 2, 2);
+        if (mine(i + 1)) publish(pipe.columnsReady, i, i + 1);
+        // The next lead must be the same vectors (on one thread, the first
+        // one leaves the window every few rows).
+        if (i < pipe.lastRow && (mine(i + 1) || mine(i + 2)) && deferredCount < kDeferredRows &&
+            shareOf(i + 1).base == current.base) {
+          deferred[deferredCount++] = {i, lead, t};
+          continue;
+        }
+        catchUp();
+        rest(i, lead, t);
+        continue;
+      }
+
+      catchUp();
       // The stiffness of row i + 1 comes from memory for the first time: ask
       // for it now, it is wanted next.
       if (i + 1 <= pipe.lastRow) {
@@ -578,64 +656,22 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
           __builtin_prefetch(row + (c - (i + 1)));
         }
       }
-      gather(current, 0, current.vectors, sums.data());
-
-      // The lead, when this thread holds column i or i + 1 (in its first
-      // two vectors): its first vectors, on their own and first, since every
-      // thread needs the pivot and U(i, i + 1) before it can start row i + 1.
-      const bool leading = current.vectors > 0 && current.c0 <= std::min(i + 1, current.lastColumn);
-      int lead = 0;
-      double t = 0.0;
-      bool haveReciprocal = false;
-      auto reciprocal = [&]() SLAB_LANES_INLINE_LAMBDA {
-        if (!haveReciprocal) {
-          if (!awaitPivot(pipe, i)) return false;
-          t = pipe.column(i)[0];
-          haveReciprocal = true;
-        }
-        return true;
-      };
-      if (leading) {
-        lead = std::min(current.vectors, kLeadVectors);
-        accumulate(current, 0, lead, sums.data());
-        if (current.c0 <= i) {  // column i is mine
-          const double pivot = sums[static_cast<std::size_t>(i - current.c0)];
-          if (pivot <= 0.0) {
-            stopAll(pipe, 2 * i - 1, 2 * (i - 1));
-            return;
-          }
-          t = 1.0 / std::sqrt(pivot);
-          pipe.column(i)[0] = t;
-          haveReciprocal = true;
-          publish(pipe.pivots, 2 * (i - 1), 2 * i);
-        }
-        if (!reciprocal()) return;
-        store(current, t, 0, lead, sums.data(), true);
-        const bool nextColumnMine = i < current.lastColumn && own.before(i + 2) > own.before(i + 1);
-        if (nextColumnMine) publish(pipe.columnsReady, i, i + 1);
-      }
-
-      // The rest of row i.
-      if (current.vectors > lead) {
-        accumulate(current, lead, current.vectors, sums.data());
-        if (!reciprocal()) return;
-        store(current, t, lead, current.vectors, sums.data(), false);
+      if (current.vectors > 0) {
+        gather(current, 0, current.vectors, sums.data());
+        accumulate(current, 0, current.vectors, sums.data());
+        if (!awaitPivot(pipe, i)) return;
+        store(current, pipe.column(i)[0], 0, current.vectors, sums.data(), false);
+      } else if (!awaitPivot(pipe, i)) {
+        return;
       }
       if (mine(i + 2)) copyColumn(i + 2, 2);
-      lastStored = i;
-      arrive(pipe, i);
-      if (progress != nullptr && *progress) {
-        const int done = pipe.rowsDone.load(std::memory_order_relaxed);
-        if (done > reported) {
-          reported = done;
-          (*progress)(done);
-        }
-      }
+      through(i);
     }
   };
   if (!sums.empty()) {
     try {
       rows();
+      catchUp();  // the rows led before a stop
     } catch (...) {
       pipe.failures[me] = std::current_exception();
       stopAll(pipe, -1, 0);
@@ -762,9 +798,8 @@ int factorRowsInParallel(InstructionSet set, double* band, int equationCount, in
   }
   // The copies, once the number of threads is settled.
   try {
-    const PackedRows shape =
-        avx2 ? packedShape(bandWidth, pipe.threads, 4, kAvx2Vectors)
-             : packedShape(bandWidth, pipe.threads, 2, kPortableVectors);
+    const PackedRows shape = avx2 ? packedShape(bandWidth, pipe.threads, 4, kAvx2Vectors)
+                                  : packedShape(bandWidth, pipe.threads, 2, kPortableVectors);
     pipe.copies = std::make_unique<CopiesBlock>();
     pipe.copies->allocate(static_cast<std::size_t>(pipe.threads) * packedDoubles(shape));
   } catch (...) {

@@ -305,7 +305,7 @@ TEST(Decomposition, ThreadsFromTheSettingOrFromTheProcessorsOnWideBandsOnly) {
       {32448, 318, "24", 15, 24},
       // As many as keep the working copies within a tenth of the band and
       // 4 MiB.
-      {32448, 318, "64", 15, 47},
+      {32448, 318, "64", 15, 46},
       {2508, 1260, nullptr, 15, 1},
       {2508, 1260, "4", 15, 1},
   };
