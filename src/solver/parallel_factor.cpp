@@ -54,9 +54,12 @@ namespace {
 // About 20 microseconds of spinning before a waiting thread blocks: longer
 // than a row's hand-over takes, far shorter than a time slice.
 constexpr int kSpins = 4000;
-// The vectors of the lead of a row: its chain is about three additions'
-// latency a step, time for about four vectors' work.
-constexpr int kLeadVectors = 4;
+// The vectors of the lead of a row: the one that holds the pivot and the
+// next (column i + 1 may be there). More vectors beside the pivot's chain
+// would use the time it waits on each subtraction, but each earlier row
+// they read is a slot further in memory, and the chain then waits on that
+// (measured: two vectors 0.9 of the time of four on eight threads).
+constexpr int kLeadVectors = 2;
 
 inline void relax() {
 #if defined(__x86_64__) || defined(__i386__)
