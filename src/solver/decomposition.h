@@ -44,11 +44,10 @@ bool decomposeBandRows(OneBasedMatrix<double>& band, int equationCount, int band
 
 // How many threads factor a band. Threads pay only on wide bands and from
 // four threads on: every row's sums start with the row just finished, so
-// the threads hand each row over, and near the end of each row's window
-// only a few columns are left per thread (measured on a 15-core machine:
-// two threads give 0.74 to 1.3 of one thread's time on a band of 318, four
-// 0.64 to 0.82 at 318, 0.77 at 246 and 0.94 at 216, eight 0.6 at 318 and
-// about 0.7 at 246 and 216; on a band of 186 eight threads take 1.3).
+// the threads hand each row over (measured on a 15-core machine: on a band
+// of 318, two threads take 0.87 of one thread's time, four 0.61, eight
+// 0.42; on bands of 198 to 234 eight take 0.6 to 0.9 and four about break
+// even; on a band of 186 and narrower threads lose).
 inline constexpr int kThreadedBandWidth = 240;
 inline constexpr int kFewestThreads = 4;
 inline constexpr int kDefaultThreads = 8;

@@ -20,9 +20,11 @@
 // and then blocking on the futex behind std::atomic::wait.
 //
 // So that nobody waits long for them, the owners of columns i and i + 1
-// take the lead of row i first: the few vectors nearest the diagonal, whose
+// take the lead of row i first: their vectors nearest the diagonal, whose
 // chain of subtractions (the pivot's is the longest of the row) sets the
-// pace, with some vectors of the same row beside it to fill the gaps.
+// pace. A thread holds the lead for the five rows that reach one of its
+// blocks; it runs those leads one after the other and leaves the rest of
+// their rows for after the last of them.
 //
 // Threads share no cache line they write. Each keeps its rows in its own
 // packed copy; the multipliers of column c go, in one run, into a buffer
