@@ -396,12 +396,12 @@ SLAB_LANES_INLINE void accumulatePacked(const double* multipliers, int i, int kF
 // Thread `me`'s share of rows firstRow..lastRow. `progress` is given to the
 // thread that runs on the caller's thread only.
 //
-// Each step i does, for this thread's columns: the lead of row i, the
-// vectors that hold column i or i + 1, whose values every thread needs for
-// row i + 1 (the pivot, and U(i, i + 1)); and the rest of row i - 1, one row
-// behind, which needs only what was published a row earlier, so it never
-// waits for the row in hand. A vector that joins the lead (its first column
-// is i + 1) has its row i - 1 done first.
+// Row by row, for this thread's columns: when it holds column i or i + 1,
+// first the lead of row i (its vectors nearest the diagonal, which hold the
+// pivot and U(i, i + 1) that every thread needs for row i + 1), then the
+// rest of the row, left for later while the next row's lead is its own too;
+// otherwise the whole row at once. Then the rows not yet in the band, once
+// every thread is through.
 template <class Vec, int maxVectors>
 SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
                                        const std::function<void(int)>* progress) {
