@@ -114,12 +114,13 @@ struct Pipeline {
   // lastRow, in the hundred that holds it).
   std::unique_ptr<std::atomic<int>[]> arrivals;
 
-  // The multipliers of each column, written by its owner as the rows are
-  // done: entry k of column c is U(c - k, c), entry 0 is 1 / U(c, c). Every
-  // thread reads column i for row i and i - 1 for the rest of row i - 1, as
-  // one contiguous run that no other thread writes. Columns share
-  // `columnSlots` buffers in turn; a buffer is taken again only once every
-  // thread is past the column that had it (see factorRowsInParallel).
+  // The multipliers of each column, written by its owner: entry k of column
+  // c is U(c - k, c) (entries 2.. in one run from its copy, entry 1 with the
+  // lead of row c - 1), entry 0 is 1 / U(c, c). Every thread reads column i
+  // for row i (and for rows left for later), as one contiguous run that no
+  // other thread writes. Columns share `columnSlots` buffers in turn; a
+  // buffer is taken again only once every thread is past the column that
+  // had it (see factorRowsInParallel).
   std::unique_ptr<double[]> columnStore;
   double* columnValues = nullptr;  // cache-line aligned
   int columnSlots = 0;
@@ -492,12 +493,11 @@ SLAB_LANES_INLINE void factorShareWith(Pipeline& pipe, int me,
       Vec value;
       lanes::load(value, sums + width * v);
       value = value * t;
-      double lane[width];
-      lanes::store(lane, value);
       lanes::store(slot + p, value);
       if (p < packed.tail) lanes::store(slot + p + packed.period, value);
       if (lead && c <= r + 1 && r + 1 < c + width && r + 1 <= share.lastColumn) {
-        pipe.column(r + 1)[1] = lane[r + 1 - c];
+        // The same product as its lane of the vector, to the bit.
+        pipe.column(r + 1)[1] = sums[width * v + (r + 1 - c)] * t;
       }
     }
   };
