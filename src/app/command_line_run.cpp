@@ -1,13 +1,17 @@
 #include "app/command_line_run.h"
 
+#include <unistd.h>
+
 #include <map>
 #include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "app/analysis.h"
 #include "app/model_run.h"
+#include "app/report_documents.h"
 #include "app/report_run.h"
 #include "app/run_failures.h"
 #include "cli/run_choices.h"
@@ -29,6 +33,8 @@
 #include "platform/progress_line.h"
 #include "platform/run_error.h"
 #include "platform/scratch_store.h"
+#include "platform/serial_worker.h"
+#include "platform/set_aside_texts.h"
 #include "platform/sha256.h"
 #include "results/load_case_summary.h"
 #include "solver/decomposition.h"
@@ -111,13 +117,23 @@ class ScratchSink : public ByteSink {
   ScratchStore::Piece whole_;
 };
 
+// A rendering of the report on a thread of its own, into its output, which
+// the run commits once everything else is done.
+struct DocumentJob {
+  ReportDocument document;
+  std::unique_ptr<AtomicOutput> output;
+  std::exception_ptr failure;
+  std::thread thread;
+};
+
 class CommandLineRun {
  public:
   CommandLineRun(const RunChoices& choices, std::vector<Combination> combinations,
                  std::ostream& out, std::ostream& err, const CalcReportWriter* calc,
-                 MakeRunPictures makePictures)
+                 MakeRunPictures makePictures, const ReportDocumentWriter* documents)
       : choices_(choices),
         calc_(calc),
+        documents_(documents),
         combinations_(std::move(combinations)),
         makePictures_(std::move(makePictures)),
         out_(out),
@@ -152,11 +168,15 @@ class CommandLineRun {
   void drawCombined();
   void writePicture(const std::string& name, const std::string& svg);
   void writeResults();
+  void startDocuments();
+  void finishDocuments();
+  int settle(int status, const SayLine& say);
   OutputPlace nextTablePlace(const std::string& name);
   void writeTable(const std::string& contents, const std::string& name);
 
   const RunChoices& choices_;
   const CalcReportWriter* calc_;
+  const ReportDocumentWriter* documents_;
   FileIdentity inputIdentity_{};
   std::vector<Combination> combinations_;
   MakeRunPictures makePictures_;
@@ -201,6 +221,17 @@ class CommandLineRun {
   std::optional<RunningResults> pictureRunning_;
   std::vector<ReadLoadCase> pictureCases_;
   int picturesWritten_ = 0;
+  // The report rendered as PDF and HTML once it is closed, each load case's
+  // picture set aside for them as it is drawn.
+  std::optional<OutputPlace> pdfPlace_;
+  std::optional<OutputPlace> htmlPlace_;
+  SetAsideTexts documentPictures_;
+  std::vector<std::unique_ptr<DocumentJob>> documentJobs_;
+  // Each case's writing-out (its data and its pictures) goes on beside the
+  // analysis of the next: what they touch is theirs until finished. Last,
+  // so they stop before what they use goes.
+  SerialWorker resultsWorker_;
+  SerialWorker picturesWorker_;
 };
 
 // Every output named on the command line, resolved once: a folder that is
@@ -222,6 +253,25 @@ void CommandLineRun::resolveOutputs() {
     if (!makePictures_)
       throw cli::UsageError("this build of slab draws no pictures; use slab-plot");
     picturesFolder_ = OutputFolder::forOutputs(choices_.picturesFolder);
+  }
+  const std::pair<const std::string&, DocumentKind> documents[] = {
+      {choices_.pdfFile, DocumentKind::kPdf}, {choices_.htmlFile, DocumentKind::kHtml}};
+  for (const auto& [file, kind] : documents) {
+    if (file.empty()) continue;
+    const std::string option = kind == DocumentKind::kPdf ? "--pdf" : "--html";
+    if (!documents_)
+      throw cli::UsageError("this build of slab renders no report; '" + option +
+                            "' needs slab-report's libraries (cairo, librsvg)");
+    if (const std::string refusal = documents_->refusal(kind); !refusal.empty()) {
+      throw cli::UsageError("'" + option + "': " + refusal);
+    }
+    if (kind == DocumentKind::kPdf && file == "-" && ::isatty(1) == 1) {
+      throw cli::UsageError(
+          "a PDF is not written to a terminal; give '--pdf FILE', or redirect "
+          "the output");
+    }
+    (kind == DocumentKind::kPdf ? pdfPlace_ : htmlPlace_) = OutputPlace::named(
+        file, kind == DocumentKind::kPdf ? "PDF of the report" : "HTML of the report");
   }
   refuseOutputsThatMeet();
 }
@@ -254,6 +304,8 @@ void CommandLineRun::refuseOutputsThatMeet() const {
   std::vector<const OutputPlace*> places;
   if (reportPlace_) places.push_back(&*reportPlace_);
   if (jsonPlace_) places.push_back(&*jsonPlace_);
+  if (pdfPlace_) places.push_back(&*pdfPlace_);
+  if (htmlPlace_) places.push_back(&*htmlPlace_);
   for (const OutputPlace& place : csvPlaces_) places.push_back(&place);
   for (const auto& [name, place] : picturePlaces_) places.push_back(&place);
   if (const auto meeting = outputsThatMeet(places)) throw cli::UsageError(*meeting);
@@ -392,20 +444,27 @@ void CommandLineRun::solved(const ReportedLoadCase& reported, const SlabModel& m
   progress_.step("load case " + std::to_string(reported.number) + " of " +
                  std::to_string(model.loadCaseCount) + " solved");
   if (!wantsResults() && !pictures_) return;
+  // Taken from the model now: the next case's solution takes its place.
   CaseResults results = gatherCaseResults(model, reported.number, reported.loadCase);
   results.loads = caseLoads(loadPositions_, reported.loadCase.uniformLoad,
                             reported.records.concentratedLoads, reported.records.lineLoads);
   if (pictures_) {
-    ReadLoadCase read{reported.number, reported.loadCase, reported.records};
-    pictureRun_.cases.assign(1, results);
-    pictureRunning_->addCase(results);
-    pictures_->loadCase(pictureRun_, read, [this](const std::string& name, const std::string& svg) {
-      writePicture(name, svg);
-    });
-    pictureRun_.cases.clear();
-    pictureCases_.push_back(std::move(read));
+    picturesWorker_.post(
+        [this, results = wantsResults() ? results : std::move(results),
+         read = ReadLoadCase{reported.number, reported.loadCase, reported.records}]() mutable {
+          pictureRunning_->addCase(results);
+          pictureRun_.cases.assign(1, std::move(results));
+          pictures_->loadCase(
+              pictureRun_, read,
+              [this](const std::string& name, const std::string& svg) { writePicture(name, svg); });
+          pictureRun_.cases.clear();
+          pictureCases_.push_back(std::move(read));
+        });
   }
-  if (wantsResults()) addCase(std::move(results));
+  if (wantsResults()) {
+    resultsWorker_.post(
+        [this, results = std::move(results)]() mutable { addCase(std::move(results)); });
+  }
 }
 
 // Once every load case is solved: the combinations' pictures and the
@@ -426,8 +485,72 @@ void CommandLineRun::writePicture(const std::string& name, const std::string& sv
   }
   writeWholeFile(std::move(place->second), svg);
   picturePlaces_.erase(place);
+  // A load case's own picture ("case3"), for the renderings of the report.
+  if ((!choices_.pdfFile.empty() || !choices_.htmlFile.empty()) && name.starts_with("case") &&
+      name.find_first_not_of("0123456789", 4) == std::string::npos) {
+    documentPictures_.setAside(static_cast<std::size_t>(std::stoi(name.substr(4)) - 1), svg);
+  }
   ++picturesWritten_;
   progress_.step("picture " + name + " drawn");
+}
+
+// Once the report file is closed and every load case's picture drawn: its
+// renderings, each on a thread of its own while the rest is written out.
+void CommandLineRun::startDocuments() {
+  std::pair<std::optional<OutputPlace>*, DocumentKind> places[] = {
+      {&pdfPlace_, DocumentKind::kPdf}, {&htmlPlace_, DocumentKind::kHtml}};
+  for (auto& [place, kind] : places) {
+    if (!*place) continue;
+    auto job = std::make_unique<DocumentJob>();
+    job->document =
+        ReportDocument{kind, choices_.output, picturesFolder_ ? &documentPictures_ : nullptr,
+                       choices_.paper, &progress_};
+    job->output = std::make_unique<AtomicOutput>(std::move(**place));
+    place->reset();
+    DocumentJob* running = job.get();
+    documentJobs_.push_back(std::move(job));
+    running->thread = std::thread([this, running] {
+      try {
+        documents_->write(running->document, *running->output);
+      } catch (...) {
+        running->failure = std::current_exception();
+      }
+    });
+  }
+}
+
+// The renderings done: each under its name, or the first failure thrown
+// (and none of them left behind).
+void CommandLineRun::finishDocuments() {
+  for (const auto& job : documentJobs_) {
+    if (job->thread.joinable()) job->thread.join();
+  }
+  for (const auto& job : documentJobs_) {
+    if (job->failure) {
+      const std::exception_ptr failure = job->failure;
+      documentJobs_.clear();
+      std::rethrow_exception(failure);
+    }
+  }
+  for (const auto& job : documentJobs_) job->output->commit();
+  documentJobs_.clear();
+}
+
+// Whatever the way out: the workers and the renderings stopped, a failure of
+// theirs told when nothing else has failed before it.
+int CommandLineRun::settle(int status, const SayLine& say) {
+  for (SerialWorker* worker : {&resultsWorker_, &picturesWorker_}) {
+    try {
+      worker->finish();
+    } catch (...) {
+      if (status == 0) status = reportFailure(say);
+    }
+  }
+  for (const auto& job : documentJobs_) {
+    if (job->thread.joinable()) job->thread.join();
+  }
+  documentJobs_.clear();
+  return status;
 }
 
 void CommandLineRun::closeReport() {
@@ -451,7 +574,9 @@ int CommandLineRun::run() {
     InputFile input = readInputFile(choices_.input);
     const FileIdentity identity = input.identity;
     inputIdentity_ = identity;
-    if (jsonPlace_) jsonPlace_->refuse(identity);
+    for (auto* place : {&jsonPlace_, &pdfPlace_, &htmlPlace_}) {
+      if (*place) (*place)->refuse(identity);
+    }
     const std::string inputSha256 = sha256Hex(input.contents);
     InputReader reader(choices_.input, std::move(input.contents));
     reader.setWarnings(&warnings_);
@@ -483,8 +608,19 @@ int CommandLineRun::run() {
               [this](const ReportedLoadCase& reported, const SlabModel& solvedModel) {
                 solved(reported, solvedModel);
               });
+    // 3. The rest written out: the renderings of the report once it is
+    //    closed and its load cases drawn, beside the data files and the
+    //    combinations' pictures.
+    if (pdfPlace_ || htmlPlace_) {
+      picturesWorker_.finish();
+      closeReport();
+      startDocuments();
+    }
+    picturesWorker_.post([this] { drawCombined(); });
+    resultsWorker_.finish();
     writeResults();
-    drawCombined();
+    picturesWorker_.finish();
+    finishDocuments();
   } catch (const cli::UsageError& misuse) {
     return cli::reportUsageError(err_, "slab", misuse.what());
   } catch (const CombinationError& refused) {
@@ -501,6 +637,7 @@ int CommandLineRun::run() {
   } catch (...) {
     status = reportFailure(say);
   }
+  status = settle(status, say);
   progress_.wipe();
   status = closeAfter(
       status, [this] { closeReport(); }, say);
@@ -519,11 +656,14 @@ int CommandLineRun::run() {
     }
   }
 
-  // 3. The summary, once the whole report is out. With the report on
+  // 4. The summary, once the whole report is out. With the report on
   //    standard output (or the JSON) it goes to standard error, so the two
   //    never mix.
   if (status == 0 && !choices_.quiet) {
-    std::ostream& summary = choices_.output == "-" || choices_.jsonFile == "-" ? err_ : out_;
+    std::ostream& summary = choices_.output == "-" || choices_.jsonFile == "-" ||
+                                    choices_.pdfFile == "-" || choices_.htmlFile == "-"
+                                ? err_
+                                : out_;
     const std::size_t loadCases = summaries_.size() - results_.combined.size();
     summary << choices_.input << ": " << loadCases
             << (loadCases == 1 ? " load case" : " load cases");
@@ -542,6 +682,11 @@ int CommandLineRun::run() {
     }
     if (!choices_.calcFile.empty()) {
       summary << "calculation report written to " << choices_.calcFile << "\n";
+    }
+    for (const auto& [file, what] : {std::pair{&choices_.pdfFile, "report as PDF"},
+                                     std::pair{&choices_.htmlFile, "report as HTML"}}) {
+      if (file->empty()) continue;
+      summary << what << " written to " << (*file == "-" ? "standard output" : *file) << "\n";
     }
     if (!choices_.picturesFolder.empty()) {
       summary << picturesWritten_ << (picturesWritten_ == 1 ? " picture" : " pictures")
@@ -562,7 +707,8 @@ int CommandLineRun::run() {
 }  // namespace
 
 int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                   const CalcReportWriter* calc, const MakeRunPictures& pictures) {
+                   const CalcReportWriter* calc, const MakeRunPictures& pictures,
+                   const ReportDocumentWriter* documents) {
   cli::SlabCommand command;
   std::vector<Combination> combinations;
   try {
@@ -596,7 +742,7 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     }
     return runModelFile(command.choices, combinations, out, err, calc);
   }
-  CommandLineRun run(command.choices, std::move(combinations), out, err, calc, pictures);
+  CommandLineRun run(command.choices, std::move(combinations), out, err, calc, pictures, documents);
   return run.run();
 }
 

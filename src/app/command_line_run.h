@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/calc_output.h"
+#include "app/report_documents.h"
 #include "app/run_pictures.h"
 
 namespace slab {
@@ -26,7 +27,9 @@ namespace slab {
 // goes to standard output); warnings and errors to `err`.
 // `calc` writes the calculation report (--calc); none: the option is refused.
 // `pictures` draws --pictures; without it --pictures is refused.
+// `documents` renders --pdf and --html; without it they are refused.
 int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                   const CalcReportWriter* calc = nullptr, const MakeRunPictures& pictures = {});
+                   const CalcReportWriter* calc = nullptr, const MakeRunPictures& pictures = {},
+                   const ReportDocumentWriter* documents = nullptr);
 
 }  // namespace slab

@@ -16,6 +16,7 @@
 #include "render/calc_report.h"
 #ifdef SLAB_CALC_PDF
 #include "render/calc_pdf.h"
+#include "render/report_program.h"
 
 // In a LeakSanitizer build: fontconfig, which finds the PDF's fonts, keeps
 // its configuration and font sets for the life of the process and never
@@ -34,13 +35,17 @@ int main(int argc, char** argv) {
   // The calculation report's writers: HTML always, PDF where cairo is built.
 #ifdef SLAB_CALC_PDF
   const slab::calc::CalcReports calc(slab::calc::calcPdf);
+  const slab::render::RunDocuments runDocuments;
+  const slab::ReportDocumentWriter* documents = &runDocuments;
 #else
   const slab::calc::CalcReports calc;
+  const slab::ReportDocumentWriter* documents = nullptr;
 #endif
   const int status =
       arguments.front() == "convert"
           ? slab::runConvert({arguments.begin() + 1, arguments.end()}, std::cout, std::cerr)
-          : slab::runCommandLine(arguments, std::cout, std::cerr, &calc, slab::makeRunPictures);
+          : slab::runCommandLine(arguments, std::cout, std::cerr, &calc, slab::makeRunPictures,
+                                 documents);
   std::cout.flush();
   if (std::cout) return status;
   // The report and the data files are out; only what went to standard

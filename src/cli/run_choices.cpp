@@ -12,7 +12,7 @@ namespace slab::cli {
 
 namespace {
 
-constexpr std::array<Option, 23> kSlabOptions{{
+constexpr std::array<Option, 26> kSlabOptions{{
     {'o', "output", "FILE", "the report file, '-' for standard output"},
     {'P', "printer", "", "send the report to the printer (lp -s -o raw)"},
     {0, "plates", "", "print the full plate input data"},
@@ -28,6 +28,9 @@ constexpr std::array<Option, 23> kSlabOptions{{
     {0, "units", "SYSTEM", "si or us: the units of the summary, JSON, CSV and pictures"},
     {0, "calc", "FILE", "the calculation report, FILE.html or FILE.pdf"},
     {0, "appendix", "HOW", "with --calc: full, short or none (default: by size)"},
+    {0, "pdf", "FILE", "the report as slab-report --pdf renders it, in the same run"},
+    {0, "html", "FILE", "the report as slab-report --html renders it, in the same run"},
+    {0, "paper", "SIZE", "a4 or letter, for --pdf and --html (default: PAPERSIZE, locale)"},
     {0, "engineer", "NAME", "the engineer named on the calculation report"},
     {0, "checker", "NAME", "the checker named on the calculation report"},
     {0, "date", "TEXT", "the date on the calculation report"},
@@ -206,6 +209,33 @@ SlabCommand parseSlabCommand(const std::vector<std::string>& arguments) {
     choices.picturesFolder = *pictures;
   }
   choices.designPictures = parsed.has("design");
+  for (const auto& [name, field] :
+       {std::pair{"pdf", &choices.pdfFile}, std::pair{"html", &choices.htmlFile}}) {
+    const std::optional<std::string> file = parsed.last(name);
+    if (!file) continue;
+    if (file->empty())
+      throw UsageError("the file name given to '--" + std::string(name) + "' is empty");
+    if (choices.printer || choices.output == "-") {
+      throw UsageError("'--" + std::string(name) +
+                       "' renders the report file, and this run writes none (the report goes to " +
+                       (choices.printer ? "the printer" : "standard output") + "); give -o FILE");
+    }
+    *field = *file;
+  }
+  if ((choices.jsonFile == "-") + (choices.pdfFile == "-") + (choices.htmlFile == "-") > 1) {
+    throw UsageError("only one of '--json', '--pdf' and '--html' can go to standard output");
+  }
+  if (const std::optional<std::string> paper = parsed.last("paper")) {
+    std::string word = *paper;
+    for (char& c : word) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (word != "a4" && word != "letter") {
+      throw UsageError("invalid argument '" + *paper + "' for '--paper' (valid: a4, letter)");
+    }
+    if (choices.pdfFile.empty() && choices.htmlFile.empty()) {
+      throw UsageError("'--paper' sizes the pages of '--pdf' and '--html'; it needs one of them");
+    }
+    choices.paper = word;
+  }
   if (choices.designPictures && choices.picturesFolder.empty()) {
     throw UsageError("'--design' draws design pictures; it needs '--pictures DIR'");
   }
@@ -216,7 +246,8 @@ SlabCommand parseSlabCommand(const std::vector<std::string>& arguments) {
   for (const ParsedCommandLine::Given& given : parsed.options) {
     const std::string_view name = given.option->longName;
     if (name == "output" || name == "printer" || name == "plates" || name == "displacements" ||
-        name == "moments" || name == "no-moments") {
+        name == "moments" || name == "no-moments" || name == "pdf" || name == "html" ||
+        name == "paper") {
       choices.reportOptions.push_back("--" + std::string(name));
     }
   }
@@ -252,6 +283,9 @@ std::string slabHelp() {
          "NAME-case1.csv, NAME-ULS.csv, NAME-envelope.csv. --pictures DIR draws\n"
          "the pictures slab-plot draws (with --design its design pictures too) in the\n"
          "same run, NAME-case1.svg, NAME-ULS.svg, ..., so nothing is analysed twice.\n"
+         "--pdf FILE and --html FILE render the report file as slab-report does, in\n"
+         "the same run beside the other outputs; with --pictures DIR each load case's\n"
+         "picture follows its tables.\n"
          "\n"
          "--calc FILE writes the calculation report (inputs, method, the governing\n"
          "results with their pictures, tables by joint) as HTML or PDF by FILE's\n"

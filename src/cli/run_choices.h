@@ -73,12 +73,19 @@ struct RunChoices {
   // (empty: none), with the design pictures and their envelope when asked.
   std::string picturesFolder;
   bool designPictures = false;
+  // The report file rendered in the same run, as slab-report renders it
+  // ("-": standard output; empty: none), on "a4" or "letter" paper (empty:
+  // the system's default); with the pictures, each load case's after it.
+  std::string pdfFile;
+  std::string htmlFile;
+  std::string paper;
 
   // The input is a model file (TOML): asked with --model, or known by its
   // extension once the front end looks.
   bool modelFile = false;
   // Options given that shape the classic fixed-format report (--output,
-  // --printer, --plates, --displacements, --moments, --no-moments), as
+  // --printer, --plates, --displacements, --moments, --no-moments, and its
+  // renderings --pdf, --html, --paper), as
   // "--name", in command-line order: a model file's run has no such report.
   std::vector<std::string> reportOptions;
   // The units of the summary, JSON and CSV: kAsInput (the classic file's

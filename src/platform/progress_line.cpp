@@ -23,6 +23,7 @@ void ProgressLine::put(const std::string& bytes) const {
 
 void ProgressLine::step(const std::string& text) {
   if (!shown_ || std::chrono::steady_clock::now() < showFrom_) return;
+  std::lock_guard lock(mutex_);
   std::string line = program_ + ": " + text;
   const std::size_t width = line.size();
   // Blanks over what is left of a longer line before it.
@@ -33,6 +34,7 @@ void ProgressLine::step(const std::string& text) {
 }
 
 void ProgressLine::wipe() {
+  std::lock_guard lock(mutex_);
   if (width_ == 0) return;
   std::string blank(width_ + 2, ' ');
   blank.front() = '\r';

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <mutex>
 #include <string>
 
 namespace slab {
@@ -37,6 +38,8 @@ class ProgressLine {
   bool shown_;
   std::chrono::steady_clock::time_point showFrom_;
   std::size_t width_ = 0;  // of the line on the screen now; 0: none
+  // Steps may come from the threads a run writes its outputs on.
+  std::mutex mutex_;
 };
 
 }  // namespace slab

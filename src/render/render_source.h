@@ -18,7 +18,7 @@
 
 #include "platform/byte_sink.h"
 #include "platform/progress_line.h"
-#include "platform/scratch_store.h"
+#include "platform/set_aside_texts.h"
 #include "render/decoded_report.h"
 #include "render/page_layout.h"
 #include "render/report_structure.h"
@@ -55,37 +55,8 @@ class DecodedLines final : public ReportLines {
 };
 
 // Each load case's picture as SVG, by load case (index into loadCases), none
-// for a load case without one: held as given, or set aside on disk as each
-// is taken, so that a report of many load cases holds one at a time.
-class PictureSet {
- public:
-  PictureSet() = default;
-  PictureSet(std::vector<std::string> held) : held_(std::move(held)) {}  // NOLINT: implicit
-
-  // Load case `k`'s picture, set aside on disk.
-  void setAside(std::size_t k, std::string_view svg) {
-    if (!store_) store_ = std::make_shared<ScratchStore>();
-    if (k >= pieces_.size()) pieces_.resize(k + 1);
-    pieces_[k] = store_->append(svg);
-  }
-  std::size_t size() const { return std::max(held_.size(), pieces_.size()); }
-  bool has(std::size_t k) const {
-    return (k < held_.size() && !held_[k].empty()) || (k < pieces_.size() && pieces_[k].size > 0);
-  }
-  std::string get(std::size_t k) const {
-    if (k < pieces_.size() && pieces_[k].size > 0) {
-      StringSink svg;
-      store_->copyTo(pieces_[k], svg);
-      return std::move(svg.text);
-    }
-    return k < held_.size() ? held_[k] : std::string();
-  }
-
- private:
-  std::vector<std::string> held_;
-  std::shared_ptr<ScratchStore> store_;
-  std::vector<ScratchStore::Piece> pieces_;
-};
+// for a load case without one.
+using PictureSet = SetAsideTexts;
 
 struct RenderSource {
   const ReportLines& report;

@@ -458,6 +458,29 @@ int run(const Choices& choices, std::ostream& err) {
 
 }  // namespace
 
+void RunDocuments::write(const ReportDocument& document, ByteSink& out) const {
+  InputChunks input(document.reportPath, "report");
+  try {
+    const StreamedReport report(document.reportPath, input, document.progress);
+    RenderSource source{report,
+                        report.structure(),
+                        validUtf8(std::filesystem::path(document.reportPath).filename().string()),
+                        std::string("slab ") + SLAB_VERSION,
+                        document.pictures != nullptr ? *document.pictures : PictureSet(),
+                        document.progress};
+    const std::optional<Paper> paper = parsePaper(document.paper);
+    if (document.kind == DocumentKind::kHtml) {
+      renderHtml(source, paper, out);
+    } else {
+      renderPdf(source, paper ? *paper : defaultPaper(), creationTime(), out);
+    }
+  } catch (const NotAReport& notAReport) {
+    // The run wrote it a moment ago: something else has changed it since.
+    throw RunError("the report file '" + document.reportPath +
+                   "' cannot be rendered: " + notAReport.what());
+  }
+}
+
 int runReportProgram(const std::vector<std::string>& arguments, std::ostream& out,
                      std::ostream& err) {
   Choices choices;

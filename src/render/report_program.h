@@ -11,11 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "app/report_documents.h"
+
 namespace slab::render {
 
 // `arguments` without the program name. Messages go to `err`, --help and
 // --version to `out`; the rendering goes to its file or standard output.
 int runReportProgram(const std::vector<std::string>& arguments, std::ostream& out,
                      std::ostream& err);
+
+// `slab --html`, `slab --pdf`: the run's report file rendered as this
+// program renders it, the run's pictures taken as they were drawn.
+class RunDocuments final : public ReportDocumentWriter {
+ public:
+  std::string refusal(DocumentKind) const override { return {}; }
+  void write(const ReportDocument& document, ByteSink& out) const override;
+};
 
 }  // namespace slab::render
