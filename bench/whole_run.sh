@@ -3,10 +3,11 @@
 # combinations): the report, --json, --csv, the pictures with their design
 # pictures, and the report as PDF and HTML with the pictures. Timed two ways
 # side by side: each program on its own, as before (slab, slab-plot --design,
-# slab-report --pictures INPUT twice, each analysing again), and drawn once
-# (slab --pictures DIR --design, slab-report --pictures DIR). Prints the
-# median wall time of each and its ratio to slab's own run with the report
-# alone (goal: drawn once at most 4).
+# slab-report --pictures INPUT twice, each analysing again), drawn once
+# (slab --pictures DIR --design, slab-report --pictures DIR), and in one run
+# (slab --pictures DIR --design --pdf F --html F, the renderings beside the
+# data files). Prints the median wall time of each and its ratio to slab's
+# own run with the report alone (goal: at most 4).
 #
 #   bench/whole_run.sh [BUILD_DIR] [SIZE] [RUNS]   # defaults: build, 104, 3
 set -euo pipefail
@@ -52,9 +53,13 @@ separately=$(time_of "rm -rf t pics; $s w.dat -q -o w.rpt --json w.json --csv t 
   $r w.rpt --html --pictures w.dat -o w.html")
 once=$(time_of "rm -rf t pics; $s w.dat -q -o w.rpt --json w.json --csv t --pictures pics --design $c &&
   $r w.rpt --pdf --pictures pics -o w.pdf && $r w.rpt --html --pictures pics -o w.html")
+one_run=$(time_of "rm -rf t pics; $s w.dat -q -o w.rpt --json w.json --csv t --pictures pics --design $c \
+  --pdf w.pdf --html w.html")
 printf '%-34s %8s %7s\n' "${size} x ${size}, 5 cases, 2 combinations" "wall (s)" ratio
 printf '%-34s %8.2f %7.2f\n' "slab, the report alone" "$report_alone" 1
 printf '%-34s %8.2f %7.2f\n' "each program analysing again" "$separately" \
   "$(awk -v a="$separately" -v b="$report_alone" 'BEGIN { print a / b }')"
 printf '%-34s %8.2f %7.2f\n' "drawn once" "$once" \
   "$(awk -v a="$once" -v b="$report_alone" 'BEGIN { print a / b }')"
+printf '%-34s %8.2f %7.2f\n' "in one run (slab --pdf --html)" "$one_run" \
+  "$(awk -v a="$one_run" -v b="$report_alone" 'BEGIN { print a / b }')"

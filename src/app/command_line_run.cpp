@@ -117,8 +117,10 @@ class ScratchSink : public ByteSink {
   ScratchStore::Piece whole_;
 };
 
-// A rendering of the report on a thread of its own, into its output, which
-// the run commits once everything else is done.
+// A rendering of the report into its output, which the run commits once
+// everything else is done: the HTML on a thread of its own, the PDF on the
+// run's own thread (cairo and its fonts stay on the thread that started
+// them), each beside the data files and the combinations' pictures.
 struct DocumentJob {
   ReportDocument document;
   std::unique_ptr<AtomicOutput> output;
@@ -169,6 +171,7 @@ class CommandLineRun {
   void writePicture(const std::string& name, const std::string& svg);
   void writeResults();
   void startDocuments();
+  void renderDocumentsHere();
   void finishDocuments();
   int settle(int status, const SayLine& say);
   OutputPlace nextTablePlace(const std::string& name);
@@ -495,7 +498,7 @@ void CommandLineRun::writePicture(const std::string& name, const std::string& sv
 }
 
 // Once the report file is closed and every load case's picture drawn: its
-// renderings, each on a thread of its own while the rest is written out.
+// renderings, the HTML started on a thread of its own.
 void CommandLineRun::startDocuments() {
   std::pair<std::optional<OutputPlace>*, DocumentKind> places[] = {
       {&pdfPlace_, DocumentKind::kPdf}, {&htmlPlace_, DocumentKind::kHtml}};
@@ -509,6 +512,7 @@ void CommandLineRun::startDocuments() {
     place->reset();
     DocumentJob* running = job.get();
     documentJobs_.push_back(std::move(job));
+    if (kind == DocumentKind::kPdf) continue;  // renderDocumentsHere
     running->thread = std::thread([this, running] {
       try {
         documents_->write(running->document, *running->output);
@@ -516,6 +520,13 @@ void CommandLineRun::startDocuments() {
         running->failure = std::current_exception();
       }
     });
+  }
+}
+
+// The PDF, on this thread while the workers write out the rest.
+void CommandLineRun::renderDocumentsHere() {
+  for (const auto& job : documentJobs_) {
+    if (job->document.kind == DocumentKind::kPdf) documents_->write(job->document, *job->output);
   }
 }
 
@@ -617,8 +628,9 @@ int CommandLineRun::run() {
       startDocuments();
     }
     picturesWorker_.post([this] { drawCombined(); });
+    resultsWorker_.post([this] { writeResults(); });
+    renderDocumentsHere();
     resultsWorker_.finish();
-    writeResults();
     picturesWorker_.finish();
     finishDocuments();
   } catch (const cli::UsageError& misuse) {
