@@ -181,6 +181,23 @@ JsonWriter& JsonWriter::number(std::string_view text) {
   return *this;
 }
 
+JsonWriter& JsonWriter::member(std::string_view name, std::string_view text) {
+  char piece[128];
+  if (name.size() + text.size() + 4 > sizeof piece || !plainText(name)) {
+    return key(name).number(text);
+  }
+  beforeValue();
+  char* at = piece;
+  *at++ = '"';
+  at = std::copy(name.begin(), name.end(), at);
+  *at++ = '"';
+  *at++ = ':';
+  *at++ = ' ';
+  at = std::copy(text.begin(), text.end(), at);
+  out_.append(piece, at);
+  return *this;
+}
+
 void JsonWriter::finish() { out_ += '\n'; }
 
 JsonWriter JsonWriter::inside(std::string& out) const {

@@ -39,6 +39,9 @@ class JsonWriter {
   JsonWriter& boolean(bool flag);
   // A number already in JSON form (from shortestText).
   JsonWriter& number(std::string_view text);
+  // key(name).number(text) in one append: the rows of a large model's
+  // document are written some million times.
+  JsonWriter& member(std::string_view name, std::string_view text);
 
   // Ends the document with a line end.
   void finish();

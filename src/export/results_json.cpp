@@ -65,16 +65,15 @@ void writeRow(JsonWriter& json, const JointRow& row) {
       group = cell.group;
       if (!group.empty()) json.key(group).beginObject(true);
     }
-    json.key(cell.key);
     switch (cell.kind) {
       case RowCell::Kind::kNumber:
-        json.number(cell.value());
+        json.member(cell.key, cell.value());
         break;
       case RowCell::Kind::kNull:
-        json.null();
+        json.member(cell.key, "null");
         break;
       case RowCell::Kind::kText:
-        json.value(cell.text);
+        json.key(cell.key).value(cell.text);
         break;
     }
   }
