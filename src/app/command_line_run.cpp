@@ -118,9 +118,9 @@ class ScratchSink : public ByteSink {
 };
 
 // A rendering of the report into its output, which the run commits once
-// everything else is done: the HTML on a thread of its own, the PDF on the
-// run's own thread (cairo and its fonts stay on the thread that started
-// them), each beside the data files and the combinations' pictures.
+// everything else is done: the HTML on a thread of its own, the PDF (the
+// longest) on the run's own thread, which would otherwise only wait, both
+// beside the workers writing the data files and the combinations' pictures.
 struct DocumentJob {
   ReportDocument document;
   std::unique_ptr<AtomicOutput> output;
