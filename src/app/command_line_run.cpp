@@ -161,6 +161,8 @@ class CommandLineRun {
     return !choices_.jsonFile.empty() || !choices_.csvFolder.empty() || !combinations_.empty() ||
            !choices_.calcFile.empty() || inSI();
   }
+  // --pdf, --html: the report file rendered once it is closed.
+  bool wantsDocuments() const { return !choices_.pdfFile.empty() || !choices_.htmlFile.empty(); }
   // --units si: the summary and the data files in SI (never the report).
   bool inSI() const { return choices_.units == cli::RunChoices::Units::kSI; }
   void openResults();
@@ -257,24 +259,30 @@ void CommandLineRun::resolveOutputs() {
       throw cli::UsageError("this build of slab draws no pictures; use slab-plot");
     picturesFolder_ = OutputFolder::forOutputs(choices_.picturesFolder);
   }
-  const std::pair<const std::string&, DocumentKind> documents[] = {
-      {choices_.pdfFile, DocumentKind::kPdf}, {choices_.htmlFile, DocumentKind::kHtml}};
-  for (const auto& [file, kind] : documents) {
-    if (file.empty()) continue;
-    const std::string option = kind == DocumentKind::kPdf ? "--pdf" : "--html";
+  struct Document {
+    const std::string& file;
+    DocumentKind kind;
+    const char* option;
+    const char* what;
+    std::optional<OutputPlace>& place;
+  };
+  const Document documents[] = {
+      {choices_.pdfFile, DocumentKind::kPdf, "--pdf", "PDF of the report", pdfPlace_},
+      {choices_.htmlFile, DocumentKind::kHtml, "--html", "HTML of the report", htmlPlace_}};
+  for (const Document& d : documents) {
+    if (d.file.empty()) continue;
+    const std::string option = d.option;
     if (!documents_)
       throw cli::UsageError("this build of slab renders no report; '" + option +
                             "' needs slab-report's libraries (cairo, librsvg)");
-    if (const std::string refusal = documents_->refusal(kind); !refusal.empty()) {
+    if (const std::string refusal = documents_->refusal(d.kind); !refusal.empty()) {
       throw cli::UsageError("'" + option + "': " + refusal);
     }
-    if (kind == DocumentKind::kPdf && file == "-" && ::isatty(1) == 1) {
+    if (d.kind == DocumentKind::kPdf && d.file == "-" && ::isatty(1) == 1) {
       throw cli::UsageError(
-          "a PDF is not written to a terminal; give '--pdf FILE', or redirect "
-          "the output");
+          "a PDF is not written to a terminal; give '--pdf FILE', or redirect the output");
     }
-    (kind == DocumentKind::kPdf ? pdfPlace_ : htmlPlace_) = OutputPlace::named(
-        file, kind == DocumentKind::kPdf ? "PDF of the report" : "HTML of the report");
+    d.place = OutputPlace::named(d.file, d.what);
   }
   refuseOutputsThatMeet();
 }
@@ -457,9 +465,15 @@ void CommandLineRun::solved(const ReportedLoadCase& reported, const SlabModel& m
          read = ReadLoadCase{reported.number, reported.loadCase, reported.records}]() mutable {
           pictureRunning_->addCase(results);
           pictureRun_.cases.assign(1, std::move(results));
-          pictures_->loadCase(
-              pictureRun_, read,
-              [this](const std::string& name, const std::string& svg) { writePicture(name, svg); });
+          pictures_->loadCase(pictureRun_, read,
+                              [this, own = caseName(read.number), k = read.number](
+                                  const std::string& name, const std::string& svg) {
+                                writePicture(name, svg);
+                                // The case's own picture, for the renderings of the report.
+                                if (wantsDocuments() && name == own) {
+                                  documentPictures_.setAside(static_cast<std::size_t>(k - 1), svg);
+                                }
+                              });
           pictureRun_.cases.clear();
           pictureCases_.push_back(std::move(read));
         });
@@ -488,11 +502,6 @@ void CommandLineRun::writePicture(const std::string& name, const std::string& sv
   }
   writeWholeFile(std::move(place->second), svg);
   picturePlaces_.erase(place);
-  // A load case's own picture ("case3"), for the renderings of the report.
-  if ((!choices_.pdfFile.empty() || !choices_.htmlFile.empty()) && name.starts_with("case") &&
-      name.find_first_not_of("0123456789", 4) == std::string::npos) {
-    documentPictures_.setAside(static_cast<std::size_t>(std::stoi(name.substr(4)) - 1), svg);
-  }
   ++picturesWritten_;
   progress_.step("picture " + name + " drawn");
 }
@@ -622,7 +631,7 @@ int CommandLineRun::run() {
     // 3. The rest written out: the renderings of the report once it is
     //    closed and its load cases drawn, beside the data files and the
     //    combinations' pictures.
-    if (pdfPlace_ || htmlPlace_) {
+    if (wantsDocuments()) {
       picturesWorker_.finish();
       closeReport();
       startDocuments();

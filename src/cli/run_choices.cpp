@@ -226,9 +226,10 @@ SlabCommand parseSlabCommand(const std::vector<std::string>& arguments) {
     throw UsageError("only one of '--json', '--pdf' and '--html' can go to standard output");
   }
   if (const std::optional<std::string> paper = parsed.last("paper")) {
-    std::string word = *paper;
-    for (char& c : word) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (word != "a4" && word != "letter") {
+    const char* word = equalsIgnoringCase(*paper, "a4")       ? "a4"
+                       : equalsIgnoringCase(*paper, "letter") ? "letter"
+                                                              : nullptr;
+    if (word == nullptr) {
       throw UsageError("invalid argument '" + *paper + "' for '--paper' (valid: a4, letter)");
     }
     if (choices.pdfFile.empty() && choices.htmlFile.empty()) {

@@ -547,26 +547,20 @@ void writeDesign(JsonWriter& json, const Pass& pass, const SlabDescription& slab
     json.key("limit" + general).value(c.generalLimit).key("pass" + general).boolean(c.generalPass);
     json.key("limit" + strict).value(c.strictLimit).key("pass" + strict).boolean(c.strictPass);
     // ACI 318's immediate live-load rows, where the model has such loads.
-    if (c.floorLimit > 0) {
-      const std::string ratio = std::to_string(c.floorRatio);
-      json.key("liveDeflZ");
-      if (c.floorLive) {
-        json.value(*c.floorLive);
+    const auto liveRow = [&json](const char* key, const auto& live, int ratio, double limit,
+                                 bool pass) {
+      if (limit <= 0) return;
+      const std::string span = std::to_string(ratio);
+      json.key(key);
+      if (live) {
+        json.value(*live);
       } else {
         json.null();
       }
-      json.key("limit" + ratio).value(c.floorLimit).key("pass" + ratio).boolean(c.floorPass);
-    }
-    if (c.roofLimit > 0) {
-      const std::string ratio = std::to_string(c.roofRatio);
-      json.key("roofLiveDeflZ");
-      if (c.roofLive) {
-        json.value(*c.roofLive);
-      } else {
-        json.null();
-      }
-      json.key("limit" + ratio).value(c.roofLimit).key("pass" + ratio).boolean(c.roofPass);
-    }
+      json.key("limit" + span).value(limit).key("pass" + span).boolean(pass);
+    };
+    liveRow("liveDeflZ", c.floorLive, c.floorRatio, c.floorLimit, c.floorPass);
+    liveRow("roofLiveDeflZ", c.roofLive, c.roofRatio, c.roofLimit, c.roofPass);
     json.endObject();
   }
   json.endArray();

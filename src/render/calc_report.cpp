@@ -4,6 +4,7 @@
 
 #include "export/json_reader.h"
 #include "export/results_json.h"
+#include "platform/clock.h"
 #include "platform/output_file.h"
 #include "platform/run_error.h"
 #include "render/calc_build.h"
@@ -27,11 +28,7 @@ std::optional<CalcFormat> calcFormatOf(std::string_view fileName) {
 }
 
 std::time_t creationTime() {
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-    char* end = nullptr;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (end != epoch && *end == '\0') return static_cast<std::time_t>(seconds);
-  }
+  if (const auto epoch = sourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"))) return *epoch;
   return std::time(nullptr);
 }
 

@@ -270,9 +270,20 @@ PictureSet takePictures(const std::string& folder, const ReportStructure& struct
   return pictures;
 }
 
-std::time_t creationTime() {
-  if (const auto epoch = sourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"))) return *epoch;
-  return std::time(nullptr);
+// The report's name in headings and footers, as the system gives it
+// (which need not be UTF-8).
+std::string shownReportName(const std::string& path) {
+  return validUtf8(std::filesystem::path(path).filename().string());
+}
+
+// One HTML page, or the PDF on `paper` (none: the system's default).
+void renderDocumentTo(const RenderSource& source, Format format, std::optional<Paper> paper,
+                      ByteSink& out) {
+  if (format == Format::kHtml) {
+    renderHtml(source, paper, out);
+  } else {
+    renderPdf(source, paper ? *paper : defaultPaper(), calc::creationTime(), out);
+  }
 }
 
 // On standard output slab-report is a filter: a reader that stops early
@@ -333,9 +344,9 @@ void renderDocument(const Choices& choices, InputChunks& input, const std::strin
   if (place) {
     for (const FileIdentity& read : picturesRead) place->refuse(read);
   }
-  const Paper paper = choices.paper ? *choices.paper : defaultPaper();
   if (choices.print) {
-    const std::string bytes = renderPdf(source, paper, creationTime());
+    const std::string bytes =
+        renderPdf(source, choices.paper ? *choices.paper : defaultPaper(), calc::creationTime());
     const std::string job = choices.report == "-" ? "slab report" : shownName;
     PrinterDestination printer({"-s", "-t", job}, "cannot start the print spooler (lp)");
     printer.write(bytes);
@@ -344,11 +355,7 @@ void renderDocument(const Choices& choices, InputChunks& input, const std::strin
   }
   beforeWriting(choices);
   AtomicOutput output(std::move(*place));
-  if (choices.format == Format::kHtml) {
-    renderHtml(source, choices.paper, output);
-  } else {
-    renderPdf(source, paper, creationTime(), output);
-  }
+  renderDocumentTo(source, choices.format, choices.paper, output);
   output.commit();
 }
 
@@ -441,8 +448,7 @@ int run(const Choices& choices, std::ostream& err) {
   if (identity && place) place->refuse(*identity);
   // The name as the system gives it, which need not be UTF-8.
   const std::string shownName =
-      choices.report == "-" ? "standard input"
-                            : validUtf8(std::filesystem::path(choices.report).filename().string());
+      choices.report == "-" ? "standard input" : shownReportName(choices.report);
   try {
     if (choices.format == Format::kText) {
       writeText(choices, input, std::move(*place));
@@ -464,16 +470,12 @@ void RunDocuments::write(const ReportDocument& document, ByteSink& out) const {
     const StreamedReport report(document.reportPath, input, document.progress);
     RenderSource source{report,
                         report.structure(),
-                        validUtf8(std::filesystem::path(document.reportPath).filename().string()),
+                        shownReportName(document.reportPath),
                         std::string("slab ") + SLAB_VERSION,
                         document.pictures != nullptr ? *document.pictures : PictureSet(),
                         document.progress};
-    const std::optional<Paper> paper = parsePaper(document.paper);
-    if (document.kind == DocumentKind::kHtml) {
-      renderHtml(source, paper, out);
-    } else {
-      renderPdf(source, paper ? *paper : defaultPaper(), creationTime(), out);
-    }
+    renderDocumentTo(source, document.kind == DocumentKind::kHtml ? Format::kHtml : Format::kPdf,
+                     parsePaper(document.paper), out);
   } catch (const NotAReport& notAReport) {
     // The run wrote it a moment ago: something else has changed it since.
     throw RunError("the report file '" + document.reportPath +

@@ -16,16 +16,10 @@
 #include "design/ec2_concrete.h"
 #include "design/ec2_shrinkage.h"
 #include "design/en1990_combinations.h"
+#include "design/printed_figures.h"
 
 namespace slab {
 namespace {
-
-::testing::AssertionResult printedAs(double actual, double printed, int decimals) {
-  const double half = 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9);
-  if (std::abs(actual - printed) <= half) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << actual << " does not print as " << printed << " to " << decimals << " decimals";
-}
 
 // Whether a combination of `equation` with exactly these factors (one per
 // case, in the cases' order) was generated.

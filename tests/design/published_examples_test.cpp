@@ -19,19 +19,11 @@
 #include "design/ec2_parameters.h"
 #include "design/ec2_punching.h"
 #include "design/en1990_combinations.h"
+#include "design/printed_figures.h"
 #include "design/us_units.h"
 
 namespace slab {
 namespace {
-
-// |actual - printed| within half a unit of the last of `decimals` printed
-// decimals (a little more for the binary representation of the printed value).
-::testing::AssertionResult printedAs(double actual, double printed, int decimals) {
-  const double half = 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9);
-  if (std::abs(actual - printed) <= half) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << actual << " does not print as " << printed << " to " << decimals << " decimals";
-}
 
 // ---------------------------------------------------------------------------
 // Eurocode 2 flat slab, 300 mm thick on 400 x 400 columns, C30/37, fyk = 500
